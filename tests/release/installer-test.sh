@@ -239,7 +239,7 @@ folder="$drive_c/Program Files (x86)/Ostrafel"
 windows_path() { local path="Z:$1"; echo "${path//\//\\}"; }
 wine_do() { tools/wine-run.sh "$session" "$@" 2>>"$work/wine.log"; }
 
-msiexec() { # action package: the exit status of a silent msiexec
+msiexec_quietly() { # action package: prints the exit status of a silent msiexec
     local status=0
     wine_do msiexec "$1" "$(windows_path "$2")" /qn >>"$work/wine.log" || status=$?
     echo "$status"
@@ -280,7 +280,7 @@ PY
 unix_path() { local path=${1#C:\\}; echo "$drive_c/${path//\\//}"; }
 
 say "installing $name silently (msiexec /i /qn)"
-status=$(msiexec /i "$msi")
+status=$(msiexec_quietly /i "$msi")
 [ "$status" -eq 0 ] || { cat "$work/wine.log" >&2; fail "msiexec /i ended with status $status"; }
 [ "$(ls "$folder" | paste -sd' ')" = "LICENSE.txt Ostrafel.exe README.txt" ] ||
     fail "the program folder holds: $(ls "$folder" 2>&1)"
@@ -334,7 +334,7 @@ newer_msi=$work/newer/Ostrafel-$newer-win32.msi
     --output "$newer_msi" "$package_files/Ostrafel.exe"
 newer_product=$(property ProductCode "$newer_msi")
 [ "$newer_product" != "$product" ] || fail "the versions $version and $newer share a product code"
-status=$(msiexec /i "$newer_msi")
+status=$(msiexec_quietly /i "$newer_msi")
 [ "$status" -eq 0 ] || { cat "$work/wine.log" >&2; fail "msiexec /i of version $newer ended with status $status"; }
 entries=$(arp_entries)
 [ "$(grep -c '^HKEY' <<<"$entries")" -eq 1 ] && grep -qxF "DisplayVersion=$newer" <<<"$entries" &&
@@ -344,7 +344,7 @@ cmp "$folder/Ostrafel.exe" "$package_files/Ostrafel.exe" && [ "$(shortcuts | wc 
     fail "after the upgrade, the program or its shortcut is not there"
 say "version $newer replaces $version in place: one entry, version $newer"
 
-status=$(msiexec /i "$msi")
+status=$(msiexec_quietly /i "$msi")
 # 1603, a fatal error; Wine's exit status keeps its low eight bits.
 [ "$status" -eq $((1603 % 256)) ] || fail "installing version $version over $newer ended with status $status"
 entries=$(arp_entries)
@@ -352,7 +352,7 @@ entries=$(arp_entries)
     fail "the older package changed the entry: $entries"
 say "version $version is refused over $newer (status 1603), the entry stays"
 
-status=$(msiexec /x "$newer_msi")
+status=$(msiexec_quietly /x "$newer_msi")
 [ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
 [ ! -e "$folder" ] || fail "the program folder is still there: $(ls "$folder")"
 [ -z "$(shortcuts)" ] || fail "the shortcut is still there: $(shortcuts)"
