@@ -6,7 +6,8 @@
 # package's program, guide and licence into the program folder, a Start-menu
 # shortcut to the program and an entry under Apps & features; the installed
 # program shows its window; a package of a higher version replaces it in place,
-# one of a lower version is refused; a silent removal leaves nothing behind.
+# one of a lower version is refused, silently with status 1603 and otherwise with
+# a message box; a silent removal leaves nothing behind.
 #
 #   tests/release/installer-test.sh
 #
@@ -351,6 +352,22 @@ entries=$(arp_entries)
 [ "$(grep -c '^HKEY' <<<"$entries")" -eq 1 ] && grep -qxF "DisplayVersion=$newer" <<<"$entries" ||
     fail "the older package changed the entry: $entries"
 say "version $version is refused over $newer (status 1603), the entry stays"
+# With its user interface, the refusal says why in a message box, saved as a picture.
+wine_do msiexec /i "$(windows_path "$msi")" >>"$work/wine.log" &
+refusing=$!
+refusal=
+for _ in $(seq 600); do
+    refusal=$(xwininfo -display "$(cat "$session/display")" -root -tree | awk '/"Install Failed"/ { print $1; exit }')
+    [ -z "$refusal" ] && kill -0 "$refusing" 2>/dev/null || break
+    sleep 0.1
+done
+[ -z "$refusal" ] || import -display "$(cat "$session/display")" -window "$refusal" "$work/refusal.png"
+wine_do taskkill /im msiexec.exe >/dev/null || true
+status=0
+wait "$refusing" || status=$?
+[ -n "$refusal" ] && [ "$status" -eq $((1603 % 256)) ] ||
+    fail "installing version $version over $newer showed no message (status $status)"
+say "with its user interface, the refusal shows a message box ($work/refusal.png)"
 
 status=$(msiexec_quietly /x "$newer_msi")
 [ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
