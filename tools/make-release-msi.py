@@ -7,10 +7,10 @@ wixl builds the package from deploy/msi/Ostrafel.wxs around PROGRAM, with the
 user guide and the licence written as in the zip (make-release-zip.py's text
 files) and the program's icon for the shortcut and Apps & features. The product
 code is derived from the version alone (one per version, as Windows Installer's
-major upgrades want); the package code from the version, the help link, the WiX
-source and every file that goes in, so that two different packages never share
-one. The files reach the cabinet with the date and time of --epoch (UTC; the
-commit time).
+major upgrades want); the package code from the version, the time, the help
+link, the WiX source and every file that goes in, so that two different packages
+never share one. The files reach the cabinet with the date and time of --epoch
+(UTC; the commit time).
 
 wixl writes a random package code and the wall-clock time into the summary
 information; msitools' library (libmsi, through its GObject bindings) replaces
@@ -57,9 +57,9 @@ def product_code(version):
     return code(f"product {version}")
 
 
-def package_code(version, help_link, files):
+def package_code(version, epoch, help_link, files):
     with open(SOURCE, "rb") as source:
-        parts = [f"package {version}", help_link, hashlib.sha256(source.read()).hexdigest()]
+        parts = [f"package {version}", str(epoch), help_link, hashlib.sha256(source.read()).hexdigest()]
     parts += [f"{name} {hashlib.sha256(data).hexdigest()}" for name, data in files]
     return code("\n".join(parts))
 
@@ -103,7 +103,7 @@ def main():
                                 capture_output=True, text=True)
         if result.returncode != 0 or not os.path.exists(partial):
             sys.exit(f"make-release-msi: wixl failed:\n{result.stderr}")
-    pin_summary(partial, package_code(args.version, args.help_link, files), args.epoch)
+    pin_summary(partial, package_code(args.version, args.epoch, args.help_link, files), args.epoch)
     os.replace(partial, output)
 
 
