@@ -21,6 +21,11 @@ packages=(
 # the program and tools/verify-release.sh checks the signature) and the news
 # site's test, which serves deploy/news with nginx.
 packages+=(nginx git osslsigncode)
+# The Windows Installer package: wixl builds it from deploy/msi; msitools' library,
+# through Python's GObject bindings, pins its codes and times; msitools takes it
+# apart for tools/verify-release.sh and the installer test, which reads the
+# winget manifests with python3-yaml.
+packages+=(wixl msitools gir1.2-libmsi-1.0 python3-gi python3-yaml)
 
 missing=()
 for package in "${packages[@]}"; do

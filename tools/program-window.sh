@@ -1,5 +1,5 @@
 # Sourced by the scripts that run the program in a Wine session (tools/run.sh,
-# the signing and news-site tests): finding its window and closing it.
+# the signing, installer and news-site tests): finding its window and closing it.
 
 # The id of the program's main window on display, or nothing.
 program_window() { # display
@@ -32,4 +32,22 @@ close_program() { # session pid seconds
         sleep 0.1
     done
     ! kill -0 "$2" 2>/dev/null
+}
+
+# Starts program in the Wine session, waits up to a minute for its window, closes
+# it as the user would and prints the window's id; fails when no window opened
+# (what the program said is in log). Under qemu-i386 a 32-bit Wine process may
+# never finish ending its threads: one that has not ended after thirty seconds
+# ends with the session, made anew.
+show_program_window() { # session program log
+    local window pid
+    tools/wine-run.sh "$1" "$2" >"$3" 2>&1 &
+    pid=$!
+    window=$(wait_for_program_window "$(cat "$1/display")" "$pid" 60) || true
+    if ! close_program "$1" "$pid" 30; then
+        tools/wine-session.sh stop "$1"
+        tools/wine-session.sh start "$1" >/dev/null
+    fi
+    wait "$pid" || true
+    [ -n "$window" ] && echo "$window"
 }

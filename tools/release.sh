@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the release package: the i686 program from a clean build folder, signed
+# Builds the release packages: the i686 program from a clean build folder, signed
 # when a certificate is given, with the user guide, the licence and their
-# checksums, in one zip.
+# checksums, in one zip, and the same program, guide and licence in a Windows
+# Installer package (.msi), signed with the same certificate.
 #
 #   tools/release.sh [--news-origin URL] [--build-dir DIR] [--reuse-build] [--output DIR]
 #                    [--sign-cert CERT --sign-key KEY | --sign-pkcs12 FILE]
-#                    [--sign-url URL] [--timestamp URL]
+#                    [--sign-url URL] [--timestamp URL] [--download-url URL]
 #
 #   --news-origin  the maker's news server (default: the build's default origin)
 #   --build-dir    the build folder, emptied first (default build/release-package)
@@ -18,21 +19,26 @@
 #   --sign-url     the maker's address in the signature (default: the news origin)
 #   --timestamp    an RFC 3161 time-stamping server; off by default, as it needs the
 #                  network, and a time-stamped signature differs from run to run
+#   --download-url where the packages will be downloaded from (the folder's URL):
+#                  the winget manifests are written only when it is given
 #
 # The password of the key or of the .pfx, if it has one, is read from the
 # environment variable OSTRAFEL_SIGN_PASSWORD, never from the command line.
 #
-# Writes OUTPUT/Ostrafel-<version>-win32.zip and, beside it, its SHA-256 in the
-# format of sha256sum. The same commit gives the same bytes: time stamps come from
-# the commit time (or from SOURCE_DATE_EPOCH when it is set), build paths do not
-# reach the program, and the zip's entries have a fixed order, date and attributes.
+# Writes OUTPUT/Ostrafel-<version>-win32.zip and OUTPUT/Ostrafel-<version>-win32.msi,
+# beside each its SHA-256 in the format of sha256sum, and with --download-url the
+# winget manifests in OUTPUT/winget. The same commit gives the same bytes: time
+# stamps come from the commit time (or from SOURCE_DATE_EPOCH when it is set),
+# build paths do not reach the program, the zip's entries have a fixed order, date
+# and attributes, and the .msi's codes and times are derived (make-release-msi.py).
 # A signature carries the same time and, with an RSA key, is the same each time;
-# removing it gives back the unsigned program exactly (tools/verify-release.sh).
+# removing it gives back the unsigned program exactly, and attaching it to the
+# unsigned .msi gives the signed one (tools/verify-release.sh).
 set -euo pipefail
 called_from=$PWD
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-usage() { sed -n '2,30p' "$0" >&2; exit 2; }
+usage() { sed -n '2,36p' "$0" >&2; exit 2; }
 fail() { echo "release: $*" >&2; exit 1; }
 # The signing files as named from where the script was called.
 from_caller() { case "$1" in /*) echo "$1" ;; *) echo "$called_from/$1" ;; esac; }
@@ -46,6 +52,7 @@ key=
 pkcs12=
 sign_url=
 timestamp=
+download_url=
 while [ $# -gt 0 ]; do
     case "$1" in
     --news-origin) origin=${2:?}; shift 2 ;;
@@ -57,6 +64,7 @@ while [ $# -gt 0 ]; do
     --sign-pkcs12) pkcs12=$(from_caller "${2:?}"); shift 2 ;;
     --sign-url) sign_url=${2:?}; shift 2 ;;
     --timestamp) timestamp=${2:?}; shift 2 ;;
+    --download-url) download_url=${2:?}; shift 2 ;;
     *) usage ;;
     esac
 done
@@ -69,6 +77,10 @@ elif [ -n "$cert$key" ]; then
 elif [ -n "$sign_url$timestamp" ]; then
     fail "--sign-url and --timestamp need a certificate to sign with"
 fi
+case "$download_url" in
+"" | http://?* | https://?*) ;;
+*) fail "--download-url takes an http:// or https:// address" ;;
+esac
 for file in "$pkcs12" "$cert" "$key"; do
     [ -z "$file" ] || [ -r "$file" ] || fail "cannot read $file"
 done
@@ -119,12 +131,15 @@ if [ -n "${credentials+set}" ]; then
     sign=(osslsigncode sign "${credentials[@]}" -h sha256 -n "$(cached CMAKE_PROJECT_NAME:STATIC)"
         -i "${sign_url:-$origin}" -time "$SOURCE_DATE_EPOCH")
     [ -z "$timestamp" ] || sign+=(-ts "$timestamp")
-    if [ -n "$has_password" ]; then
-        log=$("${sign[@]}" -readpass /dev/stdin -in "$program" -out "$signed" 2>&1 <<<"$password") ||
-            fail "signing failed: $log"
-    else
-        log=$("${sign[@]}" -in "$program" -out "$signed" 2>&1 </dev/null) || fail "signing failed: $log"
-    fi
+    sign_file() { # in out
+        if [ -n "$has_password" ]; then
+            log=$("${sign[@]}" -readpass /dev/stdin -in "$1" -out "$2" 2>&1 <<<"$password") ||
+                fail "signing failed: $log"
+        else
+            log=$("${sign[@]}" -in "$1" -out "$2" 2>&1 </dev/null) || fail "signing failed: $log"
+        fi
+    }
+    sign_file "$program" "$signed"
     # Anyone must be able to strip the signature and find the program of this commit.
     osslsigncode remove-signature -in "$signed" -out "$build/signed/unsigned.exe" >/dev/null 2>&1 &&
         cmp -s "$build/signed/unsigned.exe" "$program" ||
@@ -144,3 +159,36 @@ zip=$output/Ostrafel-$version-win32.zip
 
 echo "release: $zip, $(stat -c %s "$zip") bytes"
 echo "release: SHA-256 $(cut -d' ' -f1 "$zip.sha256")"
+
+# The installer: the same program, guide and licence; the maker's site for help.
+msi=$output/Ostrafel-$version-win32.msi
+unsigned_msi=$build/Ostrafel-$version-win32.msi
+/usr/bin/python3 tools/make-release-msi.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
+    --help-link "$origin" --output "$unsigned_msi" "$program"
+rm -f "$msi"
+if [ -n "${credentials+set}" ]; then
+    sign_file "$unsigned_msi" "$msi"
+    # Anyone must be able to attach the signature to the package of this commit.
+    rm -f "$build/signed/msi-signature.p7" "$build/signed/resigned.msi"
+    # Attaching also checks the certificate's chain, which ends in a root that
+    # this machine need not trust: the bytes decide.
+    osslsigncode extract-signature -in "$msi" -out "$build/signed/msi-signature.p7" >/dev/null 2>&1 ||
+        fail "no signature in $msi"
+    osslsigncode attach-signature -sigin "$build/signed/msi-signature.p7" -in "$unsigned_msi" \
+        -out "$build/signed/resigned.msi" >/dev/null 2>&1 || true
+    cmp -s "$build/signed/resigned.msi" "$msi" || fail "$msi is not the built package with its signature attached"
+else
+    cp "$unsigned_msi" "$msi"
+fi
+(cd "$output" && sha256sum "$(basename "$msi")" >"$(basename "$msi").sha256")
+echo "release: $msi${credentials+ (signed)}, $(stat -c %s "$msi") bytes"
+echo "release: SHA-256 $(cut -d' ' -f1 "$msi.sha256")"
+
+rm -rf "$output/winget"
+if [ -n "$download_url" ]; then
+    /usr/bin/python3 tools/make-winget-manifests.py --url "${download_url%/}/$(basename "$msi")" \
+        --output "$output/winget" "$msi"
+    echo "release: winget manifests in $output/winget"
+else
+    echo "release: no winget manifests: they need the packages' download address (--download-url URL)"
+fi

@@ -133,6 +133,7 @@ run_step tools/check-widget-includes.py
 echo "=== release package, news site"
 run_step tests/release/release-test.sh
 run_step tests/release/signing-test.sh
+run_step tests/release/installer-test.sh
 # Where Wine cannot run the shipped 32-bit program's news client, the same code
 # built for x86_64 still shows the site working with the program.
 if [ -n "$emulation_limit" ]; then

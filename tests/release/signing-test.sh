@@ -141,31 +141,13 @@ fi
 
 # Under Wine: the signed program shows its window; the resources test reads it.
 session=$work/wine
-run_pid=
-stop_all() {
-    if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-        kill "$run_pid" 2>/dev/null || true
-    fi
-    tools/wine-session.sh stop "$session" || true
-}
-trap stop_all EXIT
+trap 'tools/wine-session.sh stop "$session" || true' EXIT
 trap 'exit 1' INT TERM HUP
 tools/wine-session.sh start "$session" >/dev/null
-display=$(cat "$session/display")
 windows_path() { local path="Z:$1"; echo "${path//\//\\}"; }
 
-tools/wine-run.sh "$session" "$(windows_path "$signed")" >"$work/program.log" 2>&1 &
-run_pid=$!
-window=$(wait_for_program_window "$display" "$run_pid" 60) || true
-# Under qemu-i386 a 32-bit Wine process may never finish ending its threads: one
-# that has not ended after thirty seconds ends with the session, made anew.
-if ! close_program "$session" "$run_pid" 30; then
-    tools/wine-session.sh stop "$session"
-    tools/wine-session.sh start "$session" >/dev/null
-fi
-wait "$run_pid" || true
-run_pid=
-[ -n "$window" ] || { cat "$work/program.log" >&2; fail "the signed program showed no window"; }
+window=$(show_program_window "$session" "$(windows_path "$signed")" "$work/program.log") ||
+    { cat "$work/program.log" >&2; fail "the signed program showed no window"; }
 say "the signed program starts and shows its window ($window)"
 
 say "building the resources test (build/win32)"
