@@ -31,7 +31,10 @@ set(OSTRAFEL_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
 # minute, and the window tests start the program several times.
 set(OSTRAFEL_TEST_TIMEOUT 600 CACHE STRING "Seconds a Windows test program may take")
 if(WIN32 AND CMAKE_CROSSCOMPILING)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${OSTRAFEL_WINE_DIR})
+    find_program(OSTRAFEL_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    # Runs a Windows test program in the session and judges it by its exit status
+    # and its own summary (tools/run-windows-test.py).
+    set(OSTRAFEL_WINDOWS_TEST_RUNNER ${OSTRAFEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/run-windows-test.py)
     add_test(NAME wine_session_start
              COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start ${OSTRAFEL_WINE_DIR})
     add_test(NAME wine_session_stop
@@ -48,13 +51,9 @@ function(ostrafel_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ostrafel_options ${ARG_LIBS} GTest::gtest_main GTest::gtest)
     if(WIN32)
-        add_test(NAME ${name} COMMAND ${name})
-        # Judged by GoogleTest's own summary, not by the exit status alone: where
-        # the 64-bit loader starts a 32-bit test program (under qemu-i386, say),
-        # a program that crashed can still come back with 0.
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${OSTRAFEL_TEST_TIMEOUT}
-            PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
-            FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+        add_test(NAME ${name}
+                 COMMAND ${OSTRAFEL_WINDOWS_TEST_RUNNER} ${OSTRAFEL_WINE_DIR} $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${OSTRAFEL_TEST_TIMEOUT})
         if(ARG_SERIAL)
             set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
         endif()
