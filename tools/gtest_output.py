@@ -7,7 +7,7 @@ import re
 RAN = re.compile(r"^\[==========\] (\d+) tests? from \d+ test suites? ran\.", re.M)
 PASSED = re.compile(r"^\[  PASSED  \] (\d+) tests?\.", re.M)
 FAILED = re.compile(r"^\[  FAILED  \] ", re.M)
-RUN = re.compile(r"^\[ RUN      \] (\S+)$")
+RUN = re.compile(r"^\[ RUN      \] (\S+)$", re.M)
 SKIPPED = re.compile(r"^\[  SKIPPED \] (\S+) \(\d+ ms\)$")
 
 
@@ -16,6 +16,16 @@ def summary(text):
     ran, passed = RAN.findall(text), PASSED.findall(text)
     return (int(ran[-1]) if ran else None, int(passed[-1]) if passed else None,
             bool(FAILED.search(text)))
+
+
+def unfinished_test(text):
+    """The test that started last and never ended, or None."""
+    started = RUN.findall(text)
+    if not started:
+        return None
+    last = started[-1]
+    ended = re.search(r"^\[ +(OK|FAILED|SKIPPED) +\] " + re.escape(last) + r" \(", text, re.M)
+    return None if ended else last
 
 
 def skipped_tests(text):

@@ -20,7 +20,7 @@ import os
 import subprocess
 import sys
 
-from gtest_output import skipped_tests, summary
+from gtest_output import skipped_tests, summary, unfinished_test
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -48,7 +48,9 @@ def faults(status, text, expected):
     ran, passed, failed = summary(text)
     skipped = len(skipped_tests(text))
     if ran is None or passed is None:
-        found.append("no GoogleTest summary: the program ended before its tests did")
+        running = unfinished_test(text)
+        found.append(f"the program ended during {running}" if running else
+                     "no GoogleTest summary: the program ended before its tests did")
     elif ran == 0:
         found.append("the program ran no test")
     elif failed or passed + skipped != ran:
