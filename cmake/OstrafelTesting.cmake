@@ -43,23 +43,24 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 if(WIN32)
-    # Freed memory filled and kept back a while, so that a use after free faults.
-    add_library(ostrafel_freed_memory_poison OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FreedMemoryPoison.cpp)
-    target_link_libraries(ostrafel_freed_memory_poison PRIVATE ostrafel_options)
+    # Freed memory made unreadable for a while, so that a use after free faults.
+    add_library(ostrafel_freed_memory_guard OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FreedMemoryGuard.cpp)
+    target_link_libraries(ostrafel_freed_memory_guard PRIVATE ostrafel_options)
+    target_compile_features(ostrafel_freed_memory_guard PRIVATE cxx_std_20) # made before the project sets it
 endif()
 
 # ostrafel_add_test(<name> SOURCES <files...> [LIBS <targets...>] [SERIAL] [OWN_OPERATOR_DELETE])
 # SERIAL: the test drives windows, the keyboard focus or the clipboard and must
 # not run beside another such test.
 # OWN_OPERATOR_DELETE: the test replaces operator delete itself; elsewhere a Windows
-# test program gets the one that poisons freed memory.
+# test program gets the one that makes freed memory unreadable (FreedMemoryGuard.cpp).
 function(ostrafel_add_test name)
     cmake_parse_arguments(ARG "SERIAL;OWN_OPERATOR_DELETE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ostrafel_options ${ARG_LIBS} GTest::gtest_main GTest::gtest)
     if(WIN32)
         if(NOT ARG_OWN_OPERATOR_DELETE)
-            target_link_libraries(${name} PRIVATE ostrafel_freed_memory_poison)
+            target_link_libraries(${name} PRIVATE ostrafel_freed_memory_guard)
         endif()
         add_test(NAME ${name}
                  COMMAND ${OSTRAFEL_WINDOWS_TEST_RUNNER} ${OSTRAFEL_WINE_DIR} $<TARGET_FILE:${name}>)
