@@ -2,10 +2,7 @@
 # The work comes as a pointer (an instantiation of the work left out of line and
 # reached through it): the check cannot see what runs, so it cannot pass it.
 	.include "Switches.inc"
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	CORE_WORD 30(%esp)
 	mov	72(%esp), %ecx
 	fldt	48(%esp)
@@ -13,6 +10,4 @@ _Sum:
 	call	*%ecx
 	fstpt	(%esp)
 	CALLERS_WORD 28(%esp)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS

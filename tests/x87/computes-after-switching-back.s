@@ -2,15 +2,10 @@
 # The sum is made after the caller's word is back, as when arithmetic moves across
 # the switch: it is rounded to whatever precision the caller set.
 	.include "Switches.inc"
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	CORE_WORD 30(%esp)
 	fldt	48(%esp)
 	fldt	60(%esp)
 	CALLERS_WORD 28(%esp)
 	faddp	%st, %st(1)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS

@@ -9,14 +9,9 @@ _Add:
 	faddp	%st, %st(1)
 	ret
 
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	CORE_WORD 30(%esp)
 	call	_Add
 	fstpt	(%esp)
 	CALLERS_WORD 28(%esp)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS

@@ -2,10 +2,7 @@
 # The core's pattern: switch, call the work, switch back, and take a double that a
 # function returns off the x87 stack under the caller's word.
 	.include "Switches.inc"
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	CORE_WORD 30(%esp)
 	fldt	48(%esp)
 	fstpt	(%esp)
@@ -16,6 +13,4 @@ _Sum:
 	CALLERS_WORD 28(%esp)
 	call	_Narrow
 	fstpl	32(%esp)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS

@@ -1,10 +1,7 @@
 # expect: loads a control word the check cannot trace: Sum+0x10: fldcw (%eax)
 # The word to set comes from the caller's memory: the check cannot tell what it is.
 	.include "Switches.inc"
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	fnstcw	30(%esp)
 	mov	30(%esp), %ebx
 	mov	72(%esp), %eax
@@ -13,6 +10,4 @@ _Sum:
 	fldt	60(%esp)
 	faddp	%st, %st(1)
 	CALLERS_WORD 28(%esp)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS

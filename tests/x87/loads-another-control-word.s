@@ -1,10 +1,7 @@
 # expect: loads a control word that is neither the core's nor the caller's: Sum+0x1b: fldcw 0x1e(%esp)
 # The word set is 53-bit precision (0x200), not the core's 64 bits.
 	.include "Switches.inc"
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	fnstcw	30(%esp)
 	mov	30(%esp), %ebx
 	mov	%ebx, %eax
@@ -16,6 +13,4 @@ _Sum:
 	fldt	60(%esp)
 	faddp	%st, %st(1)
 	CALLERS_WORD 28(%esp)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS

@@ -1,10 +1,7 @@
 # expect: returns with the core's control word: Sum+0x3e: ret
 # One path, for a zero operand, returns before the caller's word is back.
 	.include "Switches.inc"
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	CORE_WORD 30(%esp)
 	fldt	48(%esp)
 	fldt	60(%esp)
@@ -13,6 +10,4 @@ _Sum:
 	test	%eax, %eax
 	je	1f
 	CALLERS_WORD 28(%esp)
-1:	add	$40, %esp
-	pop	%ebx
-	ret
+1:	SUM_RETURNS

@@ -7,14 +7,9 @@ _Wide:
 	fldt	4(%esp)
 	ret
 
-	.globl	_Sum
-_Sum:
-	push	%ebx
-	sub	$40, %esp
+	SUM_BEGINS
 	CORE_WORD 30(%esp)
 	CALLERS_WORD 28(%esp)
 	call	_Wide
 	fstpl	32(%esp)
-	add	$40, %esp
-	pop	%ebx
-	ret
+	SUM_RETURNS
