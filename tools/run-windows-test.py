@@ -9,8 +9,9 @@ output passes through as it comes. A GoogleTest program passes only when it ends
 with status 0 and its summary says that at least one test ran and none failed:
 the status alone misses a program that ends early without a fault, the summary
 alone a fault after the tests (while the windows and the application object are
-torn down) and, where the 64-bit loader starts a 32-bit program under qemu-i386,
-a crash that comes back as status 0. Each test the program skipped is named with
+torn down). Where the 64-bit loader starts a 32-bit program under qemu-i386, a
+crash can come back as status 0: there the summary, and Wine's "wine: Unhandled"
+report of a crash, still tell. Each test the program skipped is named with
 its reason. With --expect-output the program is no GoogleTest program: it passes
 with status 0 and exactly TEXT as its output.
 
@@ -41,6 +42,9 @@ def run(session, command):
 def faults(status, text, expected):
     """Why the run fails, or nothing."""
     found = [] if status == 0 else [f"the program ended with status {status}"]
+    # Wine's own words for a crash, which a 32-bit program under qemu-i386 may
+    # come back from with status 0.
+    found += [f"Wine says: {line}" for line in text.splitlines() if line.startswith("wine: Unhandled")]
     if expected is not None:
         if text != expected:
             found.append(f"the program's output is not {expected!r}")
