@@ -26,6 +26,20 @@ packages+=(nginx git osslsigncode)
 # apart for tools/verify-release.sh and the installer test, which reads the
 # winget manifests with python3-yaml.
 packages+=(wixl msitools gir1.2-libmsi-1.0 python3-gi python3-yaml)
+# The core's format-settings tests read the separators of real locales: a comma
+# locale (German, also in Latin-1, and French, whose thousands separator is a
+# multi-byte character) and a point one.
+packages+=(locales)
+# Each as /etc/locale.gen lists it, and as `locale -a` does once it is generated.
+locale_lines=("de_DE.UTF-8 UTF-8" "de_DE ISO-8859-1" "fr_FR.UTF-8 UTF-8" "en_US.UTF-8 UTF-8")
+locale_names=(de_DE.utf8 de_DE.iso88591 fr_FR.utf8 en_US.utf8)
+
+need_root() { # what for
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "install-deps: run as root to $1" >&2
+        exit 1
+    fi
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -35,10 +49,7 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-deps: installing ${missing[*]}"
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "install-deps: run as root to install packages" >&2
-        exit 1
-    fi
+    need_root "install packages"
     export DEBIAN_FRONTEND=noninteractive
     # 32-bit Wine comes from Debian's i386 packages.
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -46,4 +57,19 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+generated=$(locale -a 2>/dev/null)
+missing=()
+for i in "${!locale_names[@]}"; do
+    grep -qxF "${locale_names[$i]}" <<<"$generated" || missing+=("${locale_lines[$i]}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "install-deps: generating the locales ${missing[*]}"
+    need_root "generate locales"
+    for line in "${missing[@]}"; do
+        sed -i "s/^# *$line\$/$line/" /etc/locale.gen
+        grep -qxF "$line" /etc/locale.gen || echo "$line" >>/etc/locale.gen
+    done
+    locale-gen
 fi

@@ -7,7 +7,10 @@
 # The last line sums up every configuration: "N passed, N failed, N skipped".
 # Tests are skipped only where this machine cannot run them at all, or where the
 # emulator that runs 32-bit programs here is shown to fail them; the lines before
-# say why. The exit status is non-zero on any failure.
+# say why. The skipped figure counts CTest's skipped tests and the GoogleTest
+# cases skipped inside Windows test programs, each named above with its reason.
+# A configuration whose tests cannot be found fails. The exit status is non-zero
+# on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -49,21 +52,37 @@ skipped=0
 broken=()
 summaries=()
 
+# Runs the tests of a configuration and adds up its figures. CTest counts its
+# skipped tests among the passed ones, and a Windows test program is one CTest
+# test however many GoogleTest cases it skipped inside: tools/ctest-skips.py
+# finds both in CTest's report and names each with its reason.
 run_tests() { # preset [ctest option...]
-    local log="build/$1/ctest.log"
-    ctest --preset "$1" "${@:2}" 2>&1 | tee "$log"
+    local log="build/$1/ctest.log" report="$PWD/build/$1/ctest-report.xml"
+    rm -f "$report"
+    ctest --preset "$1" --output-junit "$report" "${@:2}" 2>&1 | tee "$log"
     local status=${PIPESTATUS[0]}
+    [ "$status" -eq 0 ] || broken+=("$1: tests")
     local summary
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-    if [ -n "$summary" ]; then
-        local total fail
-        fail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
-        total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
-        passed=$((passed + total - fail))
-        failed=$((failed + fail))
-        summaries+=("$1 tests: $((total - fail)) of $total passed")
+    if [ -z "$summary" ]; then
+        broken+=("$1: no test ran")
+        return
     fi
-    [ "$status" -eq 0 ] || broken+=("$1: tests")
+    local total fail skips ctest_skipped program_skipped
+    fail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
+    if ! skips=$(tools/ctest-skips.py "$report"); then
+        broken+=("$1: no readable test report")
+        return
+    fi
+    read -r ctest_skipped program_skipped <<<"$(tail -n 1 <<<"$skips")"
+    passed=$((passed + total - fail - ctest_skipped))
+    failed=$((failed + fail))
+    skipped=$((skipped + ctest_skipped + program_skipped))
+    summaries+=("$1 tests: $((total - fail - ctest_skipped)) of $total passed, $((ctest_skipped + program_skipped)) skipped")
+    while IFS= read -r line; do
+        summaries+=("  $line")
+    done < <(head -n -1 <<<"$skips")
 }
 
 skip_tests() { # preset reason
@@ -80,13 +99,28 @@ skip_tests() { # preset reason
 # cannot run here; every other 32-bit test still runs.
 thread_reliant_tests=(news_client_test ui_news_test ui_accessibility_tests)
 emulation_limit=
-emulated_threads_work() {
-    local session=$PWD/build/win32/wine said
-    tools/wine-session.sh start "$session" >/dev/null || return 1
+# Runs tests/emulation/ThreadBurst.cpp where 32-bit programs are emulated: 0 where
+# it works, 1 where it dies of the emulator's own fault (qemu's words for a signal
+# it could not hand to the program), 2 on any other failure. What the session and
+# the program said is left in burst_said.
+burst_said=
+run_thread_burst() {
+    local session=$PWD/build/win32/wine
+    if ! burst_said=$(tools/wine-session.sh start "$session" 2>&1); then
+        tools/wine-session.sh stop "$session"
+        return 2
+    fi
     # Its words, not its exit status: a crash under the emulator can end with 0.
-    said=$(timeout 600 tools/wine-run.sh "$session" build/win32/tests/emulation/thread_burst.exe 2>&1)
+    burst_said=$(timeout 600 tools/wine-run.sh "$session" build/win32/tests/emulation/thread_burst.exe 2>&1)
+    local status=$?
     tools/wine-session.sh stop "$session"
-    grep -q "eight threads started and ended" <<<"$said"
+    if grep -q "eight threads started and ended" <<<"$burst_said"; then
+        return 0
+    elif grep -q "qemu: uncaught target signal" <<<"$burst_said"; then
+        return 1
+    fi
+    [ "$status" -ne 124 ] || burst_said+=$'\n(ended after 600 s)'
+    return 2
 }
 
 for preset in linux linux32 win64 win32 fuzz bench; do
@@ -101,12 +135,23 @@ for preset in linux linux32 win64 win32 fuzz bench; do
     win32)
         if [ -n "$win32_unavailable" ]; then
             skip_tests win32 "$win32_unavailable"
-        elif [ "$win32_mode" = emulated ] && ! emulated_threads_work; then
-            emulation_limit="32-bit Wine under qemu-i386 does not survive eight threads of its own here (build/win32/tests/emulation/thread_burst.exe)"
-            echo "test-all: $emulation_limit; skipping the tests that rely on worker threads: ${thread_reliant_tests[*]}"
-            run_tests win32 -E "^($(IFS='|'; echo "${thread_reliant_tests[*]}"))\$"
-            skipped=$((skipped + ${#thread_reliant_tests[@]}))
-            summaries+=("win32 tests: ${#thread_reliant_tests[@]} skipped (${thread_reliant_tests[*]}), because $emulation_limit")
+        elif [ "$win32_mode" = emulated ]; then
+            burst=0
+            run_thread_burst || burst=$?
+            if [ "$burst" -eq 1 ]; then
+                emulation_limit="32-bit Wine under qemu-i386 does not survive eight threads of its own here (build/win32/tests/emulation/thread_burst.exe)"
+                echo "test-all: $emulation_limit; skipping the tests that rely on worker threads: ${thread_reliant_tests[*]}"
+                run_tests win32 -E "^($(IFS='|'; echo "${thread_reliant_tests[*]}"))\$"
+                skipped=$((skipped + ${#thread_reliant_tests[@]}))
+                summaries+=("win32 tests: ${#thread_reliant_tests[@]} skipped (${thread_reliant_tests[*]}), because $emulation_limit")
+            else
+                if [ "$burst" -ne 0 ]; then
+                    echo "test-all: the thread burst under qemu-i386 failed, and not with the emulator's known fault:"
+                    echo "$burst_said"
+                    broken+=("win32: the thread burst (build/win32/tests/emulation/thread_burst.exe)")
+                fi
+                run_tests win32
+            fi
         else
             run_tests win32
         fi
@@ -117,18 +162,25 @@ done
 
 # Checks that are scripts of their own (the x87 order in the machine code, the
 # widget include graph, the release package, the news site), which build what
-# they need. Exit status 77 is a skip; the reason is in the output.
+# they need. Exit status 77 is a skip; the reason is in the output, on the line
+# that says "SKIPPED:".
 run_step() { # script [argument]
-    step_status=0
-    "$@" || step_status=$?
+    local log=build/step.log reason
+    "$@" 2>&1 | tee "$log"
+    step_status=${PIPESTATUS[0]}
     case "$step_status" in
     0) passed=$((passed + 1)); summaries+=("$*: passed") ;;
-    77) skipped=$((skipped + 1)); summaries+=("$*: skipped") ;;
+    77)
+        reason=$(grep -o 'SKIPPED: .*' "$log" | tail -n 1)
+        skipped=$((skipped + 1))
+        summaries+=("$*: skipped, ${reason#SKIPPED: }")
+        ;;
     *) failed=$((failed + 1)); broken+=("$*") ;;
     esac
 }
-echo "=== x87 control word in the shipped build's core, widget include graph"
+echo "=== x87 control word in the shipped build's core (and the check's own fixtures), widget include graph"
 run_step tools/check-x87-order.py build/win32/core/libostrafel_core.a
+run_step tests/x87/check-x87-order-test.sh
 run_step tools/check-widget-includes.py
 echo "=== release package, news site"
 run_step tests/release/release-test.sh

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The release package is reproducible: tools/release.sh, run twice on the same
 # sources copied to two different folders, building in two different folders, one
-# run after the other and under different local settings, gives byte-identical
-# Ostrafel.exe and zip. Also checks what the zip holds.
+# run after the other, gives byte-identical Ostrafel.exe and zip. (release.sh sets the
+# locale, the time zone and the umask itself, so those cannot vary here.) Also
+# checks what the zip holds, and that the program the Windows tests ran
+# (build/win32/app/Ostrafel.exe, built from the same work tree) is the package's.
 #
 #   tests/release/release-test.sh
 #
-# Exit status: 0 passed, 1 failed.
+# Exit status: 0 passed, 1 failed, 77 skipped (no tested program to compare; the
+# reason is printed).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -26,12 +29,11 @@ copy_sources "$work/one/src"
 copy_sources "$work/second-run/elsewhere/sources"
 
 say "first build"
-(cd "$work/one/src" && SOURCE_DATE_EPOCH=$epoch TZ=UTC LANG=C.UTF-8 \
+(cd "$work/one/src" && SOURCE_DATE_EPOCH=$epoch \
     bash tools/release.sh --build-dir "$work/one/build" --output "$work/one/dist") >"$work/one.log" 2>&1 ||
     { cat "$work/one.log" >&2; fail "the first run of tools/release.sh failed"; }
 say "second build"
-(cd "$work/second-run/elsewhere/sources" && umask 002 &&
-    SOURCE_DATE_EPOCH=$epoch TZ=Asia/Tehran LANG=fa_IR.UTF-8 \
+(cd "$work/second-run/elsewhere/sources" && SOURCE_DATE_EPOCH=$epoch \
     bash tools/release.sh --build-dir "$work/second-run/b" --output "$work/second-run/out") \
     >"$work/second-run.log" 2>&1 ||
     { cat "$work/second-run.log" >&2; fail "the second run of tools/release.sh failed"; }
@@ -91,11 +93,18 @@ PY
 say "the zip holds the program, guide, licence and checksums as expected"
 
 # The Windows tests run against build/win32/app/Ostrafel.exe: it must be the very
-# program of the package (the test command builds it just before this test).
+# program of the package (the test command builds it just before this test). Both
+# come from the work tree as it is, committed or not, so they are the same bytes
+# on a tree with changes too; an older build, or one from other sources, is not.
 tested=build/win32/app/Ostrafel.exe
-if [ -f "$tested" ] && [ -z "$(git status --porcelain --untracked-files=no)" ]; then
-    cmp "$tested" "$work/one/build/app/Ostrafel.exe" ||
-        fail "the tested $tested is not the package's program"
-    say "the tested $tested is the package's program"
+if [ ! -f "$tested" ]; then
+    say "SKIPPED: the tested program is the package's: there is no $tested to compare" \
+        "(cmake --preset win32 && cmake --build --preset win32 builds it; everything else passed)"
+    exit 77
 fi
+if ! cmp "$tested" "$work/one/build/app/Ostrafel.exe"; then
+    [ -z "$(git status --porcelain)" ] || say "the work tree has changes; was $tested built after the last of them?"
+    fail "the tested $tested is not the package's program"
+fi
+say "the tested $tested is the package's program"
 say "PASSED"

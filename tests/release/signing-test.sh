@@ -64,8 +64,8 @@ release() { # name release.sh-options...
 }
 say "signed release build (key and certificate files)"
 zip=$(release one --news-origin "$origin" --sign-cert "$keys/maker.pem" --sign-key "$keys/maker.key")
-say "second signed run of the same build (.pfx with a password, other local settings)"
-second=$(umask 002 && OSTRAFEL_SIGN_PASSWORD=$password TZ=Asia/Tehran LANG=fa_IR.UTF-8 release second --reuse-build --sign-pkcs12 "$keys/maker.pfx")
+say "second signed run of the same build (.pfx with a password)"
+second=$(OSTRAFEL_SIGN_PASSWORD=$password release second --reuse-build --sign-pkcs12 "$keys/maker.pfx")
 cmp "$zip" "$second" || fail "the two signed runs made different zips"
 say "both signed runs made the same zip, SHA-256 $(sha256sum "$zip" | cut -d' ' -f1)"
 
@@ -155,14 +155,22 @@ say "building the resources test (build/win32)"
     >"$work/resources-build.log" 2>&1 ||
     { cat "$work/resources-build.log" >&2; fail "the resources test did not build"; }
 resources_test=build/win32/tests/app/app_resources_test.exe
-OSTRAFEL_TESTED_PROGRAM=$(windows_path "$signed") tools/wine-run.sh "$session" "$resources_test" \
+OSTRAFEL_TESTED_PROGRAM=$(windows_path "$signed") tools/run-windows-test.py "$session" "$resources_test" \
     >"$work/resources.log" 2>&1 ||
     { cat "$work/resources.log" >&2; fail "the resources test fails on the signed program"; }
 grep -q "OK \] VersionRecordTest\." "$work/resources.log" || fail "the resources test read no version record"
-# The variable is what the test reads: a program that is not there fails it.
-! OSTRAFEL_TESTED_PROGRAM=$(windows_path "$work/no-such-program.exe") \
-    tools/wine-run.sh "$session" "$resources_test" --gtest_filter='VersionRecordTest.*' \
-    >"$work/resources-missing.log" 2>&1 ||
+# The variable is what the test reads: a program that is not there fails the
+# version record's tests, for want of the file (error 2), and nothing else.
+missing=$(windows_path "$work/no-such-program.exe")
+! OSTRAFEL_TESTED_PROGRAM=$missing tools/run-windows-test.py "$session" "$resources_test" \
+    --gtest_filter='VersionRecordTest.*' >"$work/resources-missing.log" 2>&1 ||
     fail "the resources test passes without the program it was given"
+for wanted in "no version record, error 2" "[  FAILED  ] VersionRecordTest." \
+    "run-windows-test: app_resources_test.exe FAILED: "; do
+    grep -qF "$wanted" "$work/resources-missing.log" ||
+        { cat "$work/resources-missing.log" >&2; fail "the resources test without its program does not say \"$wanted\""; }
+done
+! grep -q "OK \] VersionRecordTest\." "$work/resources-missing.log" ||
+    fail "the resources test passes a version record test without the program"
 say "the resources test reads the signed program's resources and version record"
 say "PASSED"
