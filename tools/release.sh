@@ -5,7 +5,7 @@
 #
 #   tools/release.sh [--news-origin URL] [--build-dir DIR] [--reuse-build] [--output DIR]
 #                    [--sign-cert CERT --sign-key KEY | --sign-pkcs12 FILE]
-#                    [--sign-url URL] [--timestamp URL]
+#                    [--sign-url URL] [--timestamp URL | --no-timestamp]
 #
 #   --news-origin  the maker's news server (default: the build's default origin)
 #   --build-dir    the build folder, emptied first (default build/release-package)
@@ -16,8 +16,12 @@
 #                  certificates of its issuer, with --sign-key, its private key (PEM)
 #   --sign-pkcs12  certificate and key in one .pfx/.p12 file instead
 #   --sign-url     the maker's address in the signature (default: the news origin)
-#   --timestamp    an RFC 3161 time-stamping server; off by default, as it needs the
-#                  network, and a time-stamped signature differs from run to run
+#   --timestamp    an RFC 3161 time-stamping server, which a signature needs to stay
+#                  valid after the certificate expires; it needs the network, and a
+#                  time-stamped signature differs from run to run
+#   --no-timestamp sign without a time stamp (the reproducibility tests): the
+#                  signature stops verifying when the certificate expires. Signing
+#                  takes one of the two
 #
 # The password of the key or of the .pfx, if it has one, is read from the
 # environment variable OSTRAFEL_SIGN_PASSWORD, never from the command line.
@@ -32,7 +36,7 @@ set -euo pipefail
 called_from=$PWD
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-usage() { sed -n '2,30p' "$0" >&2; exit 2; }
+usage() { sed -n '2,34p' "$0" >&2; exit 2; }
 fail() { echo "release: $*" >&2; exit 1; }
 # The signing files as named from where the script was called.
 from_caller() { case "$1" in /*) echo "$1" ;; *) echo "$called_from/$1" ;; esac; }
@@ -46,6 +50,7 @@ key=
 pkcs12=
 sign_url=
 timestamp=
+no_timestamp=
 while [ $# -gt 0 ]; do
     case "$1" in
     --news-origin) origin=${2:?}; shift 2 ;;
@@ -57,6 +62,7 @@ while [ $# -gt 0 ]; do
     --sign-pkcs12) pkcs12=$(from_caller "${2:?}"); shift 2 ;;
     --sign-url) sign_url=${2:?}; shift 2 ;;
     --timestamp) timestamp=${2:?}; shift 2 ;;
+    --no-timestamp) no_timestamp=yes; shift ;;
     *) usage ;;
     esac
 done
@@ -66,8 +72,13 @@ if [ -n "$pkcs12" ]; then
 elif [ -n "$cert$key" ]; then
     [ -n "$cert" ] && [ -n "$key" ] || fail "--sign-cert and --sign-key go together"
     credentials=(-certs "$cert" -key "$key")
-elif [ -n "$sign_url$timestamp" ]; then
-    fail "--sign-url and --timestamp need a certificate to sign with"
+elif [ -n "$sign_url$timestamp$no_timestamp" ]; then
+    fail "--sign-url, --timestamp and --no-timestamp need a certificate to sign with"
+fi
+if [ -n "${credentials+set}" ]; then
+    [ -z "$timestamp" ] || [ -z "$no_timestamp" ] || fail "--timestamp and --no-timestamp exclude each other"
+    [ -n "$timestamp$no_timestamp" ] ||
+        fail "signing needs --timestamp URL, so that the signature outlives the certificate, or --no-timestamp"
 fi
 for file in "$pkcs12" "$cert" "$key"; do
     [ -z "$file" ] || [ -r "$file" ] || fail "cannot read $file"
