@@ -9,14 +9,15 @@
 //
 // The control-word switches are asm statements, which the compiler keeps in
 // order, but it may move plain arithmetic across them. InExtendedPrecision ties
-// the work to the switches through its data: its arguments come out of an empty
-// asm statement after the switch and its result goes into one before the
-// switch back, so no arithmetic on them can run under the caller's state,
-// however much the optimiser inlines.
+// the work to the switches through its data: the work itself (a lambda's
+// captures) and its arguments come out of an empty asm statement after the
+// switch and its result goes into one before the switch back, so no arithmetic
+// on them can run under the caller's state, however much the optimiser inlines.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 namespace ostrafel {
@@ -70,8 +71,13 @@ class ExtendedPrecisionScope {
 };
 
 // The compiler must take value as made here, in memory it cannot see into.
+// The asm names the object's bytes, so that an object with constant members,
+// such as a lambda's captures, takes part as well.
 template <class T> void ArrivesHere(T& value) {
-    __asm__ __volatile__("" : "+m"(value));
+    using Bytes = unsigned char[sizeof(T)];
+    __asm__ __volatile__(""
+                         : "+m"(*reinterpret_cast<Bytes*>(
+                             const_cast<std::remove_const_t<T>*>(std::addressof(value)))));
 }
 
 // The compiler must have value complete here.
@@ -80,12 +86,16 @@ template <class T> void LeavesHere(const T& value) {
 }
 
 // work(args...) under 64-bit precision, rounding to nearest and every exception
-// masked, with the caller's control word back afterwards. Arguments are taken by
-// value; work reads everything else it needs from memory.
+// masked, with the caller's control word back afterwards. The work and its
+// arguments are taken by value and arrive after the switch, the work's own state
+// (a lambda's captures) included; work reads everything else it needs from memory.
 template <class Work, class... Args> auto InExtendedPrecision(Work work, Args... args) {
     static_assert(!std::is_void_v<std::invoke_result_t<Work, Args&...>>,
                   "the work hands its result back, so that it can be tied to the switch back");
     ExtendedPrecisionScope scope;
+    // A function's address is no state of its own, and its call stays direct.
+    if constexpr (std::is_class_v<Work>)
+        ArrivesHere(work);
     (ArrivesHere(args), ...);
     auto result = work(args...);
     LeavesHere(result);

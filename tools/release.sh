@@ -6,7 +6,7 @@
 #
 #   tools/release.sh [--news-origin URL] [--build-dir DIR] [--reuse-build] [--output DIR]
 #                    [--sign-cert CERT --sign-key KEY | --sign-pkcs12 FILE]
-#                    [--sign-url URL] [--timestamp URL] [--download-url URL]
+#                    [--sign-url URL] [--timestamp URL | --no-timestamp] [--download-url URL]
 #
 #   --news-origin  the maker's news server (default: the build's default origin)
 #   --build-dir    the build folder, emptied first (default build/release-package)
@@ -17,8 +17,12 @@
 #                  certificates of its issuer, with --sign-key, its private key (PEM)
 #   --sign-pkcs12  certificate and key in one .pfx/.p12 file instead
 #   --sign-url     the maker's address in the signature (default: the news origin)
-#   --timestamp    an RFC 3161 time-stamping server; off by default, as it needs the
-#                  network, and a time-stamped signature differs from run to run
+#   --timestamp    an RFC 3161 time-stamping server, which a signature needs to stay
+#                  valid after the certificate expires; it needs the network, and a
+#                  time-stamped signature differs from run to run
+#   --no-timestamp sign without a time stamp (the reproducibility tests): the
+#                  signature stops verifying when the certificate expires. Signing
+#                  takes one of the two
 #   --download-url where the packages will be downloaded from (the folder's URL):
 #                  the winget manifests are written only when it is given
 #
@@ -38,7 +42,7 @@ set -euo pipefail
 called_from=$PWD
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-usage() { sed -n '2,36p' "$0" >&2; exit 2; }
+usage() { awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" >&2; exit 2; }
 fail() { echo "release: $*" >&2; exit 1; }
 # The signing files as named from where the script was called.
 from_caller() { case "$1" in /*) echo "$1" ;; *) echo "$called_from/$1" ;; esac; }
@@ -53,6 +57,7 @@ pkcs12=
 sign_url=
 timestamp=
 download_url=
+no_timestamp=
 while [ $# -gt 0 ]; do
     case "$1" in
     --news-origin) origin=${2:?}; shift 2 ;;
@@ -65,6 +70,7 @@ while [ $# -gt 0 ]; do
     --sign-url) sign_url=${2:?}; shift 2 ;;
     --timestamp) timestamp=${2:?}; shift 2 ;;
     --download-url) download_url=${2:?}; shift 2 ;;
+    --no-timestamp) no_timestamp=yes; shift ;;
     *) usage ;;
     esac
 done
@@ -74,8 +80,13 @@ if [ -n "$pkcs12" ]; then
 elif [ -n "$cert$key" ]; then
     [ -n "$cert" ] && [ -n "$key" ] || fail "--sign-cert and --sign-key go together"
     credentials=(-certs "$cert" -key "$key")
-elif [ -n "$sign_url$timestamp" ]; then
-    fail "--sign-url and --timestamp need a certificate to sign with"
+elif [ -n "$sign_url$timestamp$no_timestamp" ]; then
+    fail "--sign-url, --timestamp and --no-timestamp need a certificate to sign with"
+fi
+if [ -n "${credentials+set}" ]; then
+    [ -z "$timestamp" ] || [ -z "$no_timestamp" ] || fail "--timestamp and --no-timestamp exclude each other"
+    [ -n "$timestamp$no_timestamp" ] ||
+        fail "signing needs --timestamp URL, so that the signature outlives the certificate, or --no-timestamp"
 fi
 case "$download_url" in
 "" | http://?* | https://?*) ;;

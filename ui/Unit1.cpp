@@ -221,10 +221,11 @@ void StyleResultBox(TEdit& box, int points, TBiDiMode readingOrder) {
     box.SetBiDiMode(readingOrder);
 }
 
-// The error box over the form, which counts as taking no input until it closes.
-void ShowEntryError(TForm& form, const std::wstring& message) {
-    const TForm::TModalBox modal(form);
-    ShowErrorBox(form.Handle(), ErrorBoxTexts(), message);
+// The error box over the form, which takes no input until it closes; false
+// when the form did not outlive the box.
+bool ShowEntryError(TForm& form, const std::wstring& message) {
+    return form.ShowModalBox(
+        [&](HWND owner) { ShowErrorBox(owner, ErrorBoxTexts(), message); });
 }
 
 // A box's new text, announced by screen readers.
@@ -294,9 +295,6 @@ void TForm1::EditScaleKeyPress(TObject*, wchar_t& Key) {
 }
 
 void TForm1::CalculateClick(TObject*) {
-    // Never inside another calculation's error box, however the press came.
-    if (!TakesInput())
-        return;
     const ostrafel::CalculationOutcome outcome =
         ostrafel::EvaluateEntry(ToUtf16(EditSFU->Text()));
     // The total of a sum shows before anything else of the calculation.
@@ -304,7 +302,8 @@ void TForm1::CalculateClick(TObject*) {
         ShowText(*EditSFU, ToWide(*outcome.EntryWriteBack));
     switch (outcome.Kind) {
     case ostrafel::OutcomeKind::InvalidEntry:
-        ShowEntryError(*this, ToWide(outcome.MessageText));
+        if (!ShowEntryError(*this, ToWide(outcome.MessageText)))
+            return;
         EditSFU->SetFocus();
         break;
     case ostrafel::OutcomeKind::OutOfRange:

@@ -31,11 +31,13 @@ TAccessibilityLibrary::TAccessibilityLibrary()
     if (!coInitializeEx || !FLresultFromObject || !FAccessibleObjectFromWindow ||
         !FCoUninitialize || !FCoDisconnectObject || !FSysAllocStringLen)
         return;
-    const HRESULT started = coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    FComStarted = SUCCEEDED(started);
-    // A thread that another part of the process put in the multithreaded
-    // apartment can still hand objects out.
-    FLoaded = FComStarted || started == RPC_E_CHANGED_MODE;
+    // S_FALSE: the thread was in the single-threaded apartment already, and
+    // COM is ended here all the same. RPC_E_CHANGED_MODE: another part of the
+    // process put the thread in the multithreaded apartment, where the objects
+    // would be called on other threads while this one destroys their controls;
+    // none are handed out then, and the platform's own objects serve the clients.
+    FComStarted = SUCCEEDED(coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    FLoaded = FComStarted;
 }
 
 TAccessibilityLibrary::~TAccessibilityLibrary() {

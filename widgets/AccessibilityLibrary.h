@@ -14,8 +14,9 @@
 
 class TAccessibilityLibrary {
   public:
-    // Loads the libraries and starts COM on the calling thread; Loaded() tells
-    // whether both worked.
+    // Loads the libraries and starts COM on the calling thread, in the
+    // single-threaded apartment; Loaded() tells whether both worked, and is
+    // false for a thread that is in another apartment.
     TAccessibilityLibrary();
     // Ends COM on the thread, if it was started here, which cuts off the
     // clients that still hold objects; then lets the libraries go.

@@ -26,6 +26,23 @@ int ScreenPixelsPerInch() {
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
+// The form of one of the program's windows: the window's top-level window,
+// or the first of its owners, that is a form; null for none.
+TForm* FormOf(HWND window) {
+    for (HWND top = GetAncestor(window, GA_ROOT); top; top = GetWindow(top, GW_OWNER))
+        if (auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(top)))
+            return form;
+    return nullptr;
+}
+
+BOOL CALLBACK FindShownForm(HWND window, LPARAM found) {
+    auto* form = IsWindowVisible(window) ? FormOf(window) : nullptr;
+    if (!form)
+        return TRUE;
+    *reinterpret_cast<TForm**>(found) = form;
+    return FALSE;
+}
+
 int StartupShowCommand() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -81,6 +98,8 @@ void TApplication::Initialize() {
 }
 
 const TAccessibilityLibrary* TApplication::Accessibility() {
+    if (GetWindowThreadProcessId(Handle(), nullptr) != GetCurrentThreadId())
+        return nullptr;
     // Tried once: a system without the libraries stays without them.
     if (!FAccessibility)
         FAccessibility = std::make_unique<TAccessibilityLibrary>();
@@ -132,6 +151,17 @@ bool TApplication::IsDialogKey(const MSG& message) {
     return form && form->DialogKey(message.wParam, message.lParam);
 }
 
+TForm* TApplication::ReportingForm() const {
+    // The active window is this thread's, or none: another program's never counts.
+    if (TForm* active = FormOf(GetActiveWindow()))
+        return active;
+    if (FMainForm && FMainForm->HandleAllocated())
+        return FMainForm;
+    TForm* shown = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownForm, reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
 bool TApplication::HandleApplicationMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
     if ((message == WM_SETTINGCHANGE &&
          IsIntlSettingsSection(reinterpret_cast<const wchar_t*>(lParam))) ||
@@ -150,7 +180,14 @@ void TApplication::HandleException(const std::exception_ptr& failure) {
     const std::optional<std::wstring> text = FailureReportText(failure);
     if (!text)
         return;
-    MessageBoxW(GetActiveWindow(), text->c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+    const auto show = [&](HWND owner) {
+        MessageBoxW(owner, text->c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+    };
+    if (TForm* form = ReportingForm())
+        form->ShowModalBox(show);
+    else
+        // No form to sit over: nothing of the program's takes input.
+        show(Handle());
 }
 
 int MainFormShowCommand(int startupShowCommand) {

@@ -56,7 +56,9 @@ class TApplication : public TComponent, public TFormHost {
     void Terminate();
 
     // The failure report: shows the failure in a message box captioned with
-    // the title, owned by the active window; EAbort is silent.
+    // the title, over a form of the program's (TForm::ShowModalBox): the one
+    // the active window belongs to, else the main form, else one that is
+    // shown. EAbort is silent.
     void HandleException(const std::exception_ptr& failure);
 
     HWND Handle() const { return FWindow->Handle(); }
@@ -65,9 +67,10 @@ class TApplication : public TComponent, public TFormHost {
     TForm* MainForm() const { return FMainForm; }
     // Logical pixels per inch of the screen when the program started.
     int PixelsPerInch() const { return FPixelsPerInch; }
-    // The platform's accessibility functions, loaded (and COM started on this
-    // thread) the first time an assistive program asks a control for its
-    // accessible object; null when they cannot be had.
+    // The platform's accessibility functions, loaded (and COM started on the
+    // application's thread) the first time an assistive program asks a control
+    // for its accessible object; null when they cannot be had, and on any other
+    // thread: the objects are served from the application's apartment only.
     const TAccessibilityLibrary* Accessibility() override;
 
     // Owner of the forms unless MainFormOnTaskbar; closing the main form ends the loop.
@@ -78,6 +81,8 @@ class TApplication : public TComponent, public TFormHost {
     bool HandleApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void ProcessMessage(MSG& message);
     bool IsDialogKey(const MSG& message);
+    // The form that the failure report sits over; null when there is none.
+    TForm* ReportingForm() const;
 
     std::wstring FTitle;
     HICON FIcon = nullptr;  // shared resource icon, not owned

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "TabCycle.h"
@@ -106,12 +107,67 @@ void TForm::SelectNext(bool forward) {
 
 void TForm::Post(std::function<void()> action) {
     FPosted.push_back(std::move(action));
-    if (!PostMessageW(Handle(), PostedActionMessage(), 0, 0))
-        FPosted.pop_back();
+    AskToRunPosted();
+}
+
+void TForm::AskToRunPosted() {
+    // Never to a null window: that would be a message of the thread's, which
+    // no window receives.
+    if (HandleAllocated())
+        PostMessageW(Handle(), PostedActionMessage(), 0, 0);
+}
+
+void TForm::HandleCreated() {
+    TWinControl::HandleCreated();
+    // What waited for a window, or was posted to the window this one replaces.
+    if (!FPosted.empty())
+        AskToRunPosted();
+}
+
+void TForm::RunPosted() {
+    // All that waits now; what these actions post comes with its own message.
+    std::deque<std::function<void()>> due;
+    due.swap(FPosted);
+    const std::weak_ptr<const void> alive = Alive();
+    while (!due.empty()) {
+        // Off the queue first: the action may destroy the form.
+        const std::function<void()> action = std::move(due.front());
+        due.pop_front();
+        try {
+            action();
+        } catch (...) {
+            if (!alive.expired() && !due.empty()) {
+                // The rest run with a message of their own, before later ones.
+                FPosted.insert(FPosted.begin(), std::make_move_iterator(due.begin()),
+                               std::make_move_iterator(due.end()));
+                AskToRunPosted();
+            }
+            throw;
+        }
+        if (alive.expired())
+            return;
+    }
 }
 
 bool TForm::TakesInput() const {
     return HandleAllocated() && IsWindowEnabled(Handle()) && FModalBoxes == 0;
+}
+
+TForm::TModalBox::TModalBox(TForm& form) : FForm(&form), FAlive(form.Alive()) {
+    ++FForm->FModalBoxes;
+}
+
+TForm::TModalBox::~TModalBox() {
+    if (FormAlive())
+        --FForm->FModalBoxes;
+}
+
+bool TForm::ShowModalBox(const std::function<void(HWND owner)>& show) {
+    if (!HandleAllocated())
+        return true;
+    const TModalBox modal(*this);
+    show(Handle());
+    return modal.FormAlive();
 }
 
 bool TForm::DialogKey(WPARAM key, LPARAM keyData) {
@@ -165,12 +221,7 @@ void TForm::FocusActiveControl() {
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == PostedActionMessage()) {
-        if (FPosted.empty())
-            return 0;
-        // Off the queue first: the action may destroy the form.
-        const std::function<void()> action = std::move(FPosted.front());
-        FPosted.pop_front();
-        action();
+        RunPosted();
         return 0;
     }
     switch (message) {

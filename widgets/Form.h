@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -75,35 +76,53 @@ class TForm : public TWinControl {
     bool DialogKey(WPARAM key, LPARAM keyData);
 
     // Runs action from the message loop once the message handled now, and
-    // what it set off (a change of focus), is done; dropped if the window goes
-    // first. Actions run in the order they were posted.
+    // what it set off (a change of focus), is done. Actions run once each, in
+    // the order they were posted; each message of the form runs all that are
+    // waiting. Without a window they wait for the next one, and a rebuilt
+    // window takes them along; they are dropped if the form goes first.
     void Post(std::function<void()> action);
 
     // The user can work in the window now: it is enabled and no modal box of
-    // the program's is up over it. What runs on the user's behalf from a
-    // queued message (a shortcut, a screen reader's press) is dropped otherwise.
+    // the program's is up over it. Otherwise nothing acts on the user's behalf:
+    // keys, clicks and presses that reach the form's controls (queued, or sent
+    // by another program) are dropped, and so are the shortcuts.
     bool TakesInput() const override;
-    // Counts as a modal box of the program's over the form while it lives.
-    class TModalBox {
-      public:
-        explicit TModalBox(TForm& form) : FForm(form) { ++FForm.FModalBoxes; }
-        ~TModalBox() { --FForm.FModalBoxes; }
-        TModalBox(const TModalBox&) = delete;
-        TModalBox& operator=(const TModalBox&) = delete;
-
-      private:
-        TForm& FForm;
-    };
+    // The one way the program's modal boxes open over the form (the error box,
+    // the failure report): show(owner) opens the box with the form's window as
+    // its owner and returns when the box is closed, and until then the form
+    // takes no input. The form may be destroyed while the box is up: false
+    // then, and the caller touches nothing of it. A form without a window
+    // shows no box.
+    bool ShowModalBox(const std::function<void(HWND owner)>& show);
 
   protected:
     void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void FocusChanged(TWinControl* control) override;
     void ControlDestroying(TWinControl* control) override;
     const TAccessibilityLibrary* Accessibility() override;
 
   private:
+    // Counts as a modal box of the program's over the form while it lives;
+    // holds the form by Alive(), since the form may die under the box.
+    class TModalBox {
+      public:
+        explicit TModalBox(TForm& form);
+        ~TModalBox();
+        TModalBox(const TModalBox&) = delete;
+        TModalBox& operator=(const TModalBox&) = delete;
+        bool FormAlive() const { return !FAlive.expired(); }
+
+      private:
+        TForm* FForm;  // not owned; dead once FAlive expires
+        std::weak_ptr<const void> FAlive;
+    };
+
     void FocusActiveControl();
+    // Posts the message that runs the waiting actions, when there is a window.
+    void AskToRunPosted();
+    void RunPosted();
 
     TWinControl* FActiveControl = nullptr;  // one of the controls, not owned
     bool FShown = false;

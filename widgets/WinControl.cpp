@@ -21,6 +21,17 @@ bool Intersect(const RECT& a, const RECT& b) {
     return IntersectRect(&common, &a, &b) != FALSE;
 }
 
+// A message by which the user, or a program on the user's behalf, makes a
+// control act: a key, a mouse button, a button's click, a menu's or button's
+// command, an assistive program's press.
+bool IsUserAction(UINT message, WPARAM wParam) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) ||
+           (message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK) || message == BM_CLICK ||
+           (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) ||
+           message == TAccessibleObject::DefaultActionMessage();
+}
+
 }  // namespace
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
@@ -131,11 +142,28 @@ void TWinControl::RecreateWnd() {
     const bool hadFocus = Focused();
     HWND above = GetWindow(Handle(), GW_HWNDPREV);
     FCaption = Caption();
-    // The old window goes only once its windowed children have moved to the
-    // new one, bottom first, so that they keep their order.
-    UniqueHwnd old(FHandle.get());
-    Detach();
-    CreateHandle();
+    // The new window first. Until it stands the old one stays the control's,
+    // with its children, and its messages still reach the control.
+    UniqueHwnd old(FHandle.release());
+    const bool oldSystemClass = FSystemClass;
+    try {
+        CreateHandle();
+    } catch (...) {
+        // Whatever was made of the new window goes; the old one is back.
+        if (HWND made = FHandle.release()) {
+            Unhook(made, FSystemClass);
+            DestroyWindow(made);
+        }
+        FSystemClass = oldSystemClass;
+        FHandle.reset(old.release());
+        throw;
+    }
+    // Then the old window is let go, so that what moving the children does
+    // to it (a focused child's focus passing through it) is no message of the
+    // control's; the windowed children move over bottom first, so that they
+    // keep their order, and the new window takes the old one's place.
+    DisconnectAccessible();
+    Unhook(old.get(), oldSystemClass);
     std::vector<HWND> children;
     for (HWND child = GetWindow(old.get(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
@@ -154,15 +182,21 @@ void TWinControl::Attach(HWND window) {
 }
 
 void TWinControl::Detach() {
+    DisconnectAccessible();
+    if (HWND window = FHandle.release())
+        Unhook(window, FSystemClass);
+}
+
+void TWinControl::DisconnectAccessible() {
     if (FAccessible) {
         FAccessible->Disconnect();
         FAccessible.reset();
     }
-    HWND window = FHandle.release();
-    if (!window)
-        return;
+}
+
+void TWinControl::Unhook(HWND window, bool systemClass) {
     kProcedure.Unbind(window);
-    if (FSystemClass)
+    if (systemClass)
         RemoveWindowSubclass(window, SubclassWindowProc, 0);
 }
 
@@ -185,6 +219,11 @@ LRESULT CALLBACK TWinControl::SubclassWindowProc(HWND window, UINT message, WPAR
 }
 
 LRESULT TWinControl::Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Nothing acts on the user's behalf while the form takes no input: a key
+    // or a press that waited in the queue, or that another program sent, while
+    // a modal box of the program's is up.
+    if (IsUserAction(message, wParam) && !TopParent()->TakesInput())
+        return 0;
     // A handler may destroy this object, or rebuild its window.
     const std::weak_ptr<const void> alive = Alive();
     const HWND outer = std::exchange(FMessageWindow, window);
@@ -253,8 +292,8 @@ LRESULT TWinControl::AnswerAccessibleObject(WPARAM wParam, LPARAM lParam) {
 
 LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TAccessibleObject::DefaultActionMessage()) {
-        // The press waited in the queue: by now a modal box may be up.
-        if (HandleAllocated() && IsWindowEnabled(Handle()) && TopParent()->TakesInput())
+        // The press waited in the queue: by now the control may be disabled.
+        if (HandleAllocated() && IsWindowEnabled(Handle()))
             DoAccessibleDefaultAction();
         return 0;
     }

@@ -61,7 +61,8 @@ class TWinControl : public TControl {
     // Makes a new window from the current properties in place of the old
     // one, keeping text, bounds, font, place among its siblings, the focus and
     // the windows of its windowed children, which move over; then destroys
-    // the old window.
+    // the old window. When the new window cannot be made, the failure goes to
+    // the caller and the control keeps its old window and children.
     void RecreateWnd();
 
     // What screen readers announce the control as. Empty: a control whose
@@ -112,7 +113,7 @@ class TWinControl : public TControl {
     virtual void DoExit();
     // What the default action that an assistive program asked for does; it
     // runs from the message loop, and only while the window is enabled and
-    // its form takes input (TForm::TakesInput).
+    // its form takes input (TForm::TakesInput), as every key and click.
     virtual void DoAccessibleDefaultAction() {}
     // Raises control's OnExit, for the top-level control that tracks the focus.
     static void Exit(TWinControl& control) { control.DoExit(); }
@@ -139,6 +140,9 @@ class TWinControl : public TControl {
     TWinControl* TopParent();
     void Attach(HWND window);
     void Detach();
+    // Lets window go: no message of it reaches this object any more.
+    void Unhook(HWND window, bool systemClass);
+    void DisconnectAccessible();
     // A message of window, which a handler may rebuild; WndProc's failures go on to the caller.
     LRESULT Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The accessible object for WM_GETOBJECT, or 0 for the platform's answer.

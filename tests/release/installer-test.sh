@@ -36,11 +36,8 @@ download=https://downloads.example.org/ostrafel/
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Ostrafel installer test signer" \
     -addext basicConstraints=critical,CA:true -addext keyUsage=critical,digitalSignature,keyCertSign \
     -addext extendedKeyUsage=codeSigning -keyout "$keys/maker.key" -out "$keys/maker.pem" 2>/dev/null
-signing=(--sign-cert "$keys/maker.pem" --sign-key "$keys/maker.key")
-# Signing without a time stamp may have to be asked for by name.
-if bash tools/release.sh --help 2>&1 | grep -q -- --no-timestamp; then
-    signing+=(--no-timestamp)
-fi
+# No time stamp: the test's two signed runs must give the same bytes.
+signing=(--sign-cert "$keys/maker.pem" --sign-key "$keys/maker.key" --no-timestamp)
 
 release() { # name release.sh-options...
     local name=$1

@@ -21,7 +21,7 @@ fail() { say "FAILED: $*" >&2; exit 1; }
 wine_unavailable=
 reason=$(tools/wine-32bit.sh) || wine_unavailable=$reason
 
-rm -rf "$work/keys" "$work"/package-* "$work/verify.log"
+rm -rf "$work/keys" "$work"/package-* "$work/refused" "$work/verify.log"
 mkdir -p "$work/keys"
 keys=$work/keys
 # Nothing listens there: the program's news requests, if any, stay on this machine.
@@ -62,10 +62,18 @@ release() { # name release.sh-options...
     [ -f "${zips[0]}" ] || fail "no zip for the $name package"
     echo "${zips[0]}"
 }
-say "signed release build (key and certificate files)"
-zip=$(release one --news-origin "$origin" --sign-cert "$keys/maker.pem" --sign-key "$keys/maker.key")
+say "a signature without a time stamp is refused unless asked for"
+if bash tools/release.sh --build-dir "$work/refused" --output "$work/package-refused" \
+    --news-origin "$origin" --sign-cert "$keys/maker.pem" --sign-key "$keys/maker.key" \
+    >"$work/package-refused.log" 2>&1; then
+    fail "tools/release.sh signed without --timestamp or --no-timestamp"
+fi
+grep -q -- "--no-timestamp" "$work/package-refused.log" ||
+    { cat "$work/package-refused.log" >&2; fail "tools/release.sh refused without naming --no-timestamp"; }
+say "signed release build (key and certificate files), without a time stamp: the same bytes each run"
+zip=$(release one --news-origin "$origin" --no-timestamp --sign-cert "$keys/maker.pem" --sign-key "$keys/maker.key")
 say "second signed run of the same build (.pfx with a password)"
-second=$(OSTRAFEL_SIGN_PASSWORD=$password release second --reuse-build --sign-pkcs12 "$keys/maker.pfx")
+second=$(OSTRAFEL_SIGN_PASSWORD=$password release second --reuse-build --no-timestamp --sign-pkcs12 "$keys/maker.pfx")
 cmp "$zip" "$second" || fail "the two signed runs made different zips"
 say "both signed runs made the same zip, SHA-256 $(sha256sum "$zip" | cut -d' ' -f1)"
 
@@ -124,11 +132,11 @@ grep -qF "the signature, against the certificates of $keys/maker-ca.pem: MISMATC
     { cat "$work/verify.log" >&2; fail "the signature of the changed program verifies"; }
 say "verify-release.sh refuses the package whose program had one byte changed"
 
-outsider=$(release outsider --reuse-build --sign-cert "$keys/outsider.pem" --sign-key "$keys/outsider.key")
+outsider=$(release outsider --reuse-build --no-timestamp --sign-cert "$keys/outsider.pem" --sign-key "$keys/outsider.key")
 verify 1 "the signature, against the certificates of $keys/maker-ca.pem: MISMATCH" "$outsider"
 say "verify-release.sh refuses the package signed by another authority's key"
 
-impostor=$(release impostor --reuse-build --sign-cert "$keys/impostor.pem" --sign-key "$keys/impostor.key")
+impostor=$(release impostor --reuse-build --no-timestamp --sign-cert "$keys/impostor.pem" --sign-key "$keys/impostor.key")
 verify 0 "PASSED" "$impostor"
 verify 1 "and the signer $keys/maker.pem: MISMATCH" "$impostor" --signer-cert "$keys/maker.pem"
 say "verify-release.sh refuses the package signed by another key of the same authority" \

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,25 +22,6 @@
 namespace {
 
 void CtrlEnter() { PressChord({VK_CONTROL, VK_RETURN}); }
-
-// Ctrl held in the thread's key state while it lives, as GetKeyState reads it,
-// for keys that are posted rather than typed.
-class CtrlHeld {
-  public:
-    CtrlHeld() {
-        GetKeyboardState(FSaved);
-        BYTE held[256];
-        std::copy(std::begin(FSaved), std::end(FSaved), held);
-        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
-        SetKeyboardState(held);
-    }
-    ~CtrlHeld() { SetKeyboardState(FSaved); }
-    CtrlHeld(const CtrlHeld&) = delete;
-    CtrlHeld& operator=(const CtrlHeld&) = delete;
-
-  private:
-    BYTE FSaved[256] = {};
-};
 
 class CalculateKey : public ::testing::Test, public MainWindowFixture {
   protected:

@@ -13,9 +13,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "AccessibilityLibrary.h"
 #include "AccessibleClient.h"
+#include "Application.h"
 #include "Button.h"
 #include "Edit.h"
 #include "Exceptions.h"
@@ -159,11 +162,10 @@ TEST_F(AccessibleTest, DefaultActionRunsTheClickFromTheMessageLoop) {
     EXPECT_EQ(pressable->accDoDefaultAction(Self()), S_OK);
     PumpMessages();
     EnableWindow(button->Handle(), TRUE);
-    {
-        const TForm::TModalBox modal(FHost.Form());
+    FHost.Form().ShowModalBox([&](HWND) {
         EXPECT_EQ(pressable->accDoDefaultAction(Self()), S_OK);
         PumpMessages();
-    }
+    });
     EnableWindow(FHost.Handle(), FALSE);
     EXPECT_EQ(pressable->accDoDefaultAction(Self()), S_OK);
     PumpMessages();
@@ -415,6 +417,30 @@ TEST_F(AccessibleTest, FormLeavesItsClientAreaToThePlatform) {
     LONG count = 0;
     EXPECT_EQ(object->get_accChildCount(&count), S_OK);
     EXPECT_GE(count, 2);
+}
+
+// A thread that another part of the process put in the multithreaded
+// apartment: the objects would be called on other threads while this one
+// destroys their controls, so the platform's own objects serve the clients.
+TEST(Apartments, NoObjectOfOursOnAThreadOutsideTheSingleThreadedApartment) {
+    const bool onTaskbar = std::exchange(Application->MainFormOnTaskbar, true);
+    std::thread([] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        {
+            const TAccessibilityLibrary library;
+            EXPECT_FALSE(library.Loaded());
+            TComponent owner(nullptr);
+            auto* form = MakeOwned<TForm>(&owner);
+            auto* button = MakeOwned<TButton>(form);
+            button->SetCaption(L"Press me");
+            button->SetBounds(10, 10, 100, 30);
+            button->SetParent(form);
+            EXPECT_EQ(SendMessageW(button->Handle(), WM_GETOBJECT, 0, OBJID_CLIENT), 0);
+            EXPECT_TRUE(AccessibleOf(button->Handle()));
+        }
+        CoUninitialize();
+    }).join();
+    Application->MainFormOnTaskbar = onTaskbar;
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Application.h"
@@ -74,6 +77,8 @@ struct SeenBox {
     std::wstring Text;
     HWND Owner = nullptr;
     bool ErrorIcon = false;
+    // Runs while the box is open, before the timer closes it.
+    std::function<void()> WhileOpen;
 };
 
 SeenBox* gSeen = nullptr;
@@ -94,6 +99,8 @@ BOOL CALLBACK FindBox(HWND window, LPARAM) {
     bool icon = false;
     EnumChildWindows(window, FindIcon, reinterpret_cast<LPARAM>(&icon));
     gSeen->ErrorIcon = icon;
+    if (gSeen->WhileOpen)
+        gSeen->WhileOpen();
     PostMessageW(window, WM_COMMAND, IDOK, 0);
     return FALSE;
 }
@@ -146,6 +153,61 @@ TEST_F(FailureInHandler, ShowsTheMessageCaptionedWithTheTitleAndGoesOn) {
     Click();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(FSeen.Count, 2);
+}
+
+// Another thread's window, shown and active while the object lives, as
+// another program's would be: this thread has no active window then.
+class ActiveElsewhere {
+  public:
+    ActiveElsewhere() {
+        std::promise<HWND> made;
+        FThread = std::thread([&made] {
+            HWND window = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_POPUP | WS_VISIBLE, 500,
+                                          500, 100, 100, nullptr, nullptr, nullptr, nullptr);
+            made.set_value(window);
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0)
+                DispatchMessageW(&message);
+            DestroyWindow(window);
+        });
+        FWindow = made.get_future().get();
+        SetForegroundWindow(FWindow);
+        PumpUntil([] { return GetActiveWindow() == nullptr; });
+    }
+    ~ActiveElsewhere() {
+        PostThreadMessageW(GetWindowThreadProcessId(FWindow, nullptr), WM_QUIT, 0, 0);
+        FThread.join();
+    }
+    ActiveElsewhere(const ActiveElsewhere&) = delete;
+    ActiveElsewhere& operator=(const ActiveElsewhere&) = delete;
+
+  private:
+    HWND FWindow = nullptr;
+    std::thread FThread;
+};
+
+TEST_F(FailureInHandler, SitsOverTheFormWhenTheProgramIsNotActiveAndNothingActsUnderIt) {
+    int clicks = 0;
+    FButton->OnClick = [&clicks](TObject*) {
+        ++clicks;
+        throw Exception(L"Out of system resources");
+    };
+    bool formEnabled = true;
+    FSeen.WhileOpen = [&] {
+        formEnabled = IsWindowEnabled(FHost.Handle()) != FALSE;
+        // A click that another program posts while the report is open.
+        PostMessageW(FButton->Handle(), BM_CLICK, 0, 0);
+    };
+    {
+        const ActiveElsewhere other;
+        ASSERT_EQ(GetActiveWindow(), nullptr);
+        Click();
+    }
+    EXPECT_EQ(FSeen.Count, 1);
+    EXPECT_EQ(FSeen.Owner, FHost.Handle());
+    EXPECT_FALSE(formEnabled);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(IsWindowEnabled(FHost.Handle()));
 }
 
 TEST_F(FailureInHandler, AbortIsSilent) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "AccessibleObject.h"
 #include "Application.h"
 #include "Handles.h"
 
@@ -203,6 +205,29 @@ void PressChord(const std::vector<WORD>& keys) {
         inputs.push_back(KeyInput(*key, true));
     SendInputs(std::move(inputs));
 }
+
+void PostPresses(const TWinControl& control) {
+    HWND window = control.Handle();
+    const LPARAM middle = MAKELPARAM(control.Width() / 2, control.Height() / 2);
+    for (WPARAM key : {VK_RETURN, VK_SPACE}) {
+        PostMessageW(window, WM_KEYDOWN, key, 1);
+        PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+    }
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(window, WM_LBUTTONUP, 0, middle);
+    PostMessageW(window, BM_CLICK, 0, 0);
+    PostMessageW(window, TAccessibleObject::DefaultActionMessage(), 0, 0);
+}
+
+CtrlHeld::CtrlHeld() {
+    GetKeyboardState(FSaved);
+    BYTE held[256];
+    std::copy(std::begin(FSaved), std::end(FSaved), held);
+    held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+    SetKeyboardState(held);
+}
+
+CtrlHeld::~CtrlHeld() { SetKeyboardState(FSaved); }
 
 void MoveMouseTo(POINT screenPoint) { SendInputs({MouseInput(MOUSEEVENTF_MOVE, screenPoint)}); }
 

@@ -70,6 +70,25 @@ void PressKey(WORD key, bool withShift = false);
 // Keys pressed down in order and let go in the reverse order (VK_CONTROL, VK_RETURN).
 void PressChord(const std::vector<WORD>& keys);
 void MoveMouseTo(POINT screenPoint);
+
+// What a key that waited in the queue, or another program, does to a control,
+// posted to its window: Enter, Space, a click in its middle, a button's click
+// message and a screen reader's press.
+void PostPresses(const TWinControl& control);
+
+// Ctrl held in the thread's key state while it lives, as GetKeyState reads it,
+// for keys that are posted rather than typed.
+class CtrlHeld {
+  public:
+    CtrlHeld();
+    ~CtrlHeld();
+    CtrlHeld(const CtrlHeld&) = delete;
+    CtrlHeld& operator=(const CtrlHeld&) = delete;
+
+  private:
+    BYTE FSaved[256] = {};
+};
+
 // MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_RIGHTUP and so on, where the pointer is.
 void MouseButtonEvent(DWORD flags);
 void ClickAt(POINT screenPoint);

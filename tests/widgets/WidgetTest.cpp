@@ -227,36 +227,83 @@ TEST_F(EditTest, ColoursComeThroughTheControlColourMessage) {
     EXPECT_EQ(GetBkColor(dc.get()), GetSysColor(COLOR_BACKGROUND));
 }
 
-TEST(Rebuilding, WindowedChildrenMoveToTheNewWindowInTheirOrder) {
-    TestForm host;
-    auto* panel = host.Add<TCustomControl>(10, 10, 300, 200);
-    auto* first = MakeOwned<TEdit>(&host.Form());
-    first->SetBounds(10, 10, 100, 30);
-    first->SetParent(panel);
-    auto* second = MakeOwned<TButton>(&host.Form());
-    second->SetBounds(10, 50, 100, 30);
-    second->SetParent(panel);
-    host.Show();
-    first->SetText(L"typed");
-    first->SetFocus();
-    HWND firstWindow = first->Handle();
-    HWND secondWindow = second->Handle();
-    HWND old = panel->Handle();
+// A panel whose next window refuses to be made, when told to.
+class RefusingPanel : public TCustomControl {
+  public:
+    using TCustomControl::TCustomControl;
+    bool Refuse = false;
 
-    panel->RecreateWnd();
+  protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NCCREATE && Refuse)
+            return FALSE;
+        return TCustomControl::WndProc(message, wParam, lParam);
+    }
+};
+
+// A panel on a form of its own, with an edit box on it.
+class Rebuilding : public ::testing::Test {
+  protected:
+    template <class T> T* OnPanel(int top) {
+        auto* control = MakeOwned<T>(&FHost.Form());
+        control->SetBounds(10, top, 100, 30);
+        control->SetParent(FPanel);
+        return control;
+    }
+
+    TestForm FHost;
+    RefusingPanel* FPanel = FHost.Add<RefusingPanel>(10, 10, 300, 200);
+    TEdit* FFirst = OnPanel<TEdit>(10);
+};
+
+TEST_F(Rebuilding, WindowedChildrenMoveToTheNewWindowInTheirOrder) {
+    auto* second = OnPanel<TButton>(50);
+    FHost.Show();
+    FFirst->SetText(L"typed");
+    FFirst->SetFocus();
+    HWND firstWindow = FFirst->Handle();
+    HWND secondWindow = second->Handle();
+    HWND old = FPanel->Handle();
+
+    FPanel->RecreateWnd();
     PumpMessages();
-    EXPECT_NE(panel->Handle(), old);
+    EXPECT_NE(FPanel->Handle(), old);
     EXPECT_FALSE(IsWindow(old));
-    EXPECT_EQ(first->Handle(), firstWindow);
+    EXPECT_EQ(FFirst->Handle(), firstWindow);
     EXPECT_EQ(second->Handle(), secondWindow);
-    EXPECT_EQ(GetParent(firstWindow), panel->Handle());
-    EXPECT_EQ(GetParent(secondWindow), panel->Handle());
-    EXPECT_EQ(GetWindow(panel->Handle(), GW_CHILD), firstWindow);
+    EXPECT_EQ(GetParent(firstWindow), FPanel->Handle());
+    EXPECT_EQ(GetParent(secondWindow), FPanel->Handle());
+    EXPECT_EQ(GetWindow(FPanel->Handle(), GW_CHILD), firstWindow);
     EXPECT_EQ(GetWindow(firstWindow, GW_HWNDNEXT), secondWindow);
-    EXPECT_EQ(TWinControl::FromHandle(firstWindow), first);
-    EXPECT_EQ(first->Text(), L"typed");
-    EXPECT_TRUE(first->Focused());
+    EXPECT_EQ(TWinControl::FromHandle(firstWindow), FFirst);
+    EXPECT_EQ(FFirst->Text(), L"typed");
+    EXPECT_TRUE(FFirst->Focused());
     EXPECT_TRUE(IsWindowVisible(secondWindow));
+}
+
+TEST_F(Rebuilding, AWindowThatCannotBeMadeLeavesTheOldOneWithItsChildren) {
+    FHost.Show();
+    FFirst->SetText(L"typed");
+    HWND old = FPanel->Handle();
+    HWND editWindow = FFirst->Handle();
+
+    FPanel->Refuse = true;
+    EXPECT_THROW(FPanel->RecreateWnd(), Exception);
+    PumpMessages();
+    EXPECT_EQ(FPanel->Handle(), old);
+    EXPECT_TRUE(IsWindow(old));
+    EXPECT_EQ(TWinControl::FromHandle(old), FPanel);
+    EXPECT_EQ(FFirst->Handle(), editWindow);
+    EXPECT_EQ(GetParent(editWindow), old);
+    EXPECT_EQ(FFirst->Text(), L"typed");
+
+    // Nothing was lost: the next rebuild moves the child over.
+    FPanel->Refuse = false;
+    FPanel->RecreateWnd();
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_EQ(GetParent(editWindow), FPanel->Handle());
+    EXPECT_EQ(TWinControl::FromHandle(FPanel->Handle()), FPanel);
+    EXPECT_EQ(FFirst->Text(), L"typed");
 }
 
 // Writes into the log when the handler that holds it is destroyed.
@@ -330,33 +377,41 @@ TEST(Lifetimes, AControlDestroyedByItsOwnHandlerLetsTheHandlerFinish) {
     }
 }
 
-TEST(Buttons, SpaceAndEnterClickTheFocusedPushButtonSpaceTogglesTheCheckBox) {
-    TestForm host;
-    auto* button = host.Add<TButton>(10, 10, 100, 30);
-    auto* box = host.Add<TCheckBox>(10, 50, 100, 30);
-    int clicks = 0;
-    int toggles = 0;
-    button->OnClick = [&clicks](TObject*) { ++clicks; };
-    box->OnClick = [&toggles](TObject*) { ++toggles; };
-    host.Show();
-    button->SetFocus();
-    PumpMessages();
-    PressKey(VK_SPACE);
-    EXPECT_EQ(clicks, 1);
-    PressKey(VK_RETURN);
-    EXPECT_EQ(clicks, 2);
+// A push button and a check box on a form of their own, their clicks counted.
+class Buttons : public ::testing::Test {
+  protected:
+    Buttons() {
+        FButton->OnClick = [this](TObject*) { ++FClicks; };
+        FBox->OnClick = [this](TObject*) { ++FToggles; };
+        FHost.Show();
+    }
 
-    box->SetFocus();
+    TestForm FHost;
+    TButton* FButton = FHost.Add<TButton>(10, 10, 100, 30);
+    TCheckBox* FBox = FHost.Add<TCheckBox>(10, 50, 100, 30);
+    int FClicks = 0;
+    int FToggles = 0;
+};
+
+TEST_F(Buttons, SpaceAndEnterClickTheFocusedPushButtonSpaceTogglesTheCheckBox) {
+    FButton->SetFocus();
     PumpMessages();
     PressKey(VK_SPACE);
-    EXPECT_TRUE(box->Checked());
-    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(FClicks, 1);
     PressKey(VK_RETURN);
-    EXPECT_TRUE(box->Checked());
-    box->SetChecked(false);  // the program's own change runs no event
-    EXPECT_FALSE(box->Checked());
-    EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(FClicks, 2);
+
+    FBox->SetFocus();
+    PumpMessages();
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(FBox->Checked());
+    EXPECT_EQ(FToggles, 1);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(FBox->Checked());
+    FBox->SetChecked(false);  // the program's own change runs no event
+    EXPECT_FALSE(FBox->Checked());
+    EXPECT_EQ(FToggles, 1);
+    EXPECT_EQ(FClicks, 2);
 }
 
 TEST(TabCycle, WrapsBothWays) {
@@ -396,11 +451,12 @@ TEST(Shortcuts, RunOnlyWhileTheFormTakesInput) {
     };
     EXPECT_TRUE(host.Form().TakesInput());
     EXPECT_TRUE(host.Form().DialogKey(VK_F5, 0));
-    {
-        const TForm::TModalBox modal(host.Form());
+    EXPECT_TRUE(host.Form().ShowModalBox([&host](HWND owner) {
+        EXPECT_EQ(owner, host.Handle());
         EXPECT_FALSE(host.Form().TakesInput());
         EXPECT_FALSE(host.Form().DialogKey(VK_F5, 0));
-    }
+    }));
+    EXPECT_TRUE(host.Form().TakesInput());
     EnableWindow(host.Handle(), FALSE);
     EXPECT_FALSE(host.Form().TakesInput());
     EXPECT_FALSE(host.Form().DialogKey(VK_F5, 0));
@@ -422,6 +478,64 @@ TEST(Forms, PostedActionsRunFromTheMessageLoopInOrder) {
     }
     PumpMessages();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// A form whose window the test makes again after destroying it.
+class RemadeForm : public TForm {
+  public:
+    using TForm::TForm;
+    using TWinControl::CreateHandle;
+};
+
+TEST(Forms, PostedActionsRunOnceInOrderAcrossARebuildOrOnceTheWindowComes) {
+    std::vector<int> order;
+    TComponent owner(nullptr);
+    auto* form = MakeOwned<RemadeForm>(&owner);
+    const auto post = [&order, form](int action) {
+        form->Post([&order, action] { order.push_back(action); });
+    };
+    post(1);
+    post(2);
+    form->RecreateWnd();
+    EXPECT_TRUE(order.empty());
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    // Without a window they wait for one, and no message goes astray.
+    DestroyWindow(form->Handle());
+    ASSERT_FALSE(form->HandleAllocated());
+    post(3);
+    post(4);
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    form->CreateHandle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    post(5);
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(Buttons, NothingActsUnderAModalBox) {
+    const auto pressEach = [this] {
+        for (TWinControl* control : std::initializer_list<TWinControl*>{FButton, FBox}) {
+            control->SetFocus();
+            PostPresses(*control);
+            // The command of a click, as the parent would have it.
+            PostMessageW(FHost.Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(control->Handle()));
+        }
+        PumpMessages();
+    };
+    EXPECT_TRUE(FHost.Form().ShowModalBox([&](HWND) { pressEach(); }));
+    EXPECT_EQ(FClicks, 0);
+    EXPECT_EQ(FToggles, 0);
+    EXPECT_FALSE(FBox->Checked());
+    // Once the box is closed, each of them acts again.
+    pressEach();
+    EXPECT_GT(FClicks, 0);
+    EXPECT_GT(FToggles, 0);
 }
 
 TEST(Memo, WrapsWithoutBorderOrScrollBars) {
