@@ -10,8 +10,8 @@
 namespace ostrafel {
 namespace {
 
-using testing::FormatSettingsGuard;
-using testing::SameBits;
+using test::FormatSettingsGuard;
+using test::SameBits;
 using Captions = std::array<std::u16string, 3>;
 
 // The two messages, code unit for code unit.

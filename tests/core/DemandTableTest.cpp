@@ -10,8 +10,8 @@
 namespace ostrafel {
 namespace {
 
-using testing::LoweredX87Precision;
-using testing::SameBits;
+using test::LoweredX87Precision;
+using test::SameBits;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-using ostrafel::testing_support::TrustedAuthority;
+using ostrafel::test::TrustedAuthority;
 
 const wchar_t kCaption[] = L"CONVERT OSTRAFEL 1.0";
 const wchar_t kDesignText[] = L"MemoWidget"; // the box's text before the window is shown

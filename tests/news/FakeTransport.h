@@ -7,7 +7,7 @@
 
 #include "HttpClient.h"
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 
 class FakeTransport : public HttpTransport {
   public:
@@ -47,4 +47,4 @@ inline HttpResponse Redirect(int status, std::string location, HttpHeaders extra
     return {status, std::move(extra), ""};
 }
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

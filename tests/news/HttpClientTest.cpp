@@ -5,8 +5,8 @@
 namespace ostrafel {
 namespace {
 
-using testing_support::FakeClient;
-using testing_support::Redirect;
+using test::FakeClient;
+using test::Redirect;
 
 std::vector<std::string> Targets(const std::vector<HttpRequest>& requests) {
     std::vector<std::string> targets;

@@ -8,8 +8,8 @@
 namespace ostrafel {
 namespace {
 
-using testing_support::FakeClient;
-using testing_support::Redirect;
+using test::FakeClient;
+using test::Redirect;
 
 constexpr std::string_view kOrigin = "https://news.example.com";
 const std::string kNewsUrl = "https://news.example.com/APP/api/app-widget-box.php?app=mivr482";
@@ -49,7 +49,7 @@ TEST_F(NewsLoaderTest, FetchesAndReducesTheNewsWhateverTheStatus) {
 TEST_F(NewsLoaderTest, FetchDecompressesAndEmptiesOnAnEmptyBody) {
     fake->routes[kNewsUrl] = {200,
                               {{"Content-Encoding", "gzip"}},
-                              testing_support::Compress("<b>\xD8\xB3</b>", Compression::Gzip)};
+                              test::Compress("<b>\xD8\xB3</b>", Compression::Gzip)};
     EXPECT_EQ(FetchNewsText(client, kOrigin), u"\u0633");
     fake->routes[kNewsUrl] = {200, {}, ""};
     EXPECT_EQ(FetchNewsText(client, kOrigin), u"");

@@ -16,9 +16,9 @@
 
 namespace {
 
-using ostrafel::testing_support::Hex;
-using ostrafel::testing_support::TestServer;
-using ostrafel::testing_support::UrlEncode;
+using ostrafel::test::Hex;
+using ostrafel::test::TestServer;
+using ostrafel::test::UrlEncode;
 
 const std::string kProbe = "HEAD /";
 const std::string kFetch = "GET /APP/api/app-widget-box.php?app=mivr482";
