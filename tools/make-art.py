@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's artwork: app/Logo.png and app/Ostrafel.ico.
+"""Draws the program's artwork: ui/Logo.png and app/Ostrafel.ico.
 
 Standard library only. Every shape is a signed distance function in a 256 x 256
 design space; each image is rendered straight at its own size, so the small
