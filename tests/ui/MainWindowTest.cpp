@@ -13,6 +13,7 @@
 #include "MessageSpy.h"
 #include "UiTesting.h"
 #include "Unit1.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, DialogFrameWithCloseButtonOnlyAndNoIcon) {
     HWND window = Form1->Handle();
-    EXPECT_EQ(WindowText(window), L"CONVERT OSTRAFEL 1.0");
+    EXPECT_EQ(WindowText(window), kWindowTitle);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
