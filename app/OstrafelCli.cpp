@@ -45,10 +45,12 @@ std::string DescribeOutcome(std::u16string_view entry) {
     line["kind"] = KindName(outcome.Kind);
     if (outcome.Kind != OutcomeKind::Computed)
         line["message"] = Utf16ToUtf8(outcome.MessageText);
-    if (outcome.Kind != OutcomeKind::InvalidEntry) {
+    // A load outside the table has no demand: its "gpm" is left out rather than
+    // printed as a number that a reader could take for one.
+    if (outcome.Kind != OutcomeKind::InvalidEntry)
         line["sfu"] = ShortestText(outcome.SFU);
+    if (outcome.Kind == OutcomeKind::Computed)
         line["gpm"] = ShortestText(outcome.GPM);
-    }
     line["writeBack"] =
         outcome.EntryWriteBack ? Json(Utf16ToUtf8(*outcome.EntryWriteBack)) : Json(nullptr);
     if (outcome.Kind == OutcomeKind::Computed) {

@@ -96,8 +96,9 @@ void Register() {
     });
 }
 
-const bool registered = (Register(), true);
-
 } // namespace
 
-OSTRAFEL_BENCHMARK_MAIN_WITH_RATIOS()
+int main(int argc, char** argv) {
+    Register();
+    return ostrafel::bench::RunBenchmarksWithRatios(argc, argv);
+}

@@ -44,14 +44,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> FTimes;
 };
 
-} // namespace ostrafel::bench
+// Runs the registered benchmarks and prints the ratios after the usual table.
+inline int RunBenchmarksWithRatios(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
-// A main that prints the ratios after the usual table.
-#define OSTRAFEL_BENCHMARK_MAIN_WITH_RATIOS()                                                      \
-    int main(int argc, char** argv) {                                                              \
-        benchmark::Initialize(&argc, argv);                                                        \
-        ostrafel::bench::RatioReporter reporter;                                                   \
-        benchmark::RunSpecifiedBenchmarks(&reporter);                                              \
-        benchmark::Shutdown();                                                                     \
-        return 0;                                                                                  \
-    }
+} // namespace ostrafel::bench

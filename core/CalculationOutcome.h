@@ -34,7 +34,7 @@ inline constexpr std::u16string_view kHotWaterPrefix = u"H.W: ";
 //   "22"        -> Computed, "20.36", captions "SFU=22", "GPM=20.36", "22 SFU → 20.36 GPM"
 //   "3000+3000" -> OutOfRange with write-back "6000"
 //   "5+"        -> InvalidEntry
-CalculationOutcome EvaluateEntry(std::u16string_view EntryText);
+CalculationOutcome EvaluateEntry(std::u16string_view entryText);
 
 // The clipboard text of copy format 1 ("SFU=" E), 2 ("GPM=" R) or 3 (E " SFU → " R " GPM"),
 // behind the water prefix. Any other format number gives the empty text.

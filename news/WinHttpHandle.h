@@ -20,7 +20,7 @@ struct InternetHandleTraits {
     decltype(&::WinHttpCloseHandle) CloseHandle = nullptr;
     void Close(HINTERNET handle) const { CloseHandle(handle); }
 };
-using TInternetHandle = UniqueHandle<InternetHandleTraits>;
+using UniqueInternetHandle = UniqueHandle<InternetHandleTraits>;
 
 // Throws HttpError naming the failed call, with the system's text for the error.
 [[noreturn]] void ThrowWinHttpError(std::string_view call, DWORD error = GetLastError());

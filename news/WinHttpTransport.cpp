@@ -29,12 +29,12 @@ class TWinHttpTransport final : public HttpTransport {
 
     HttpResponse Send(const HttpRequest& request) override {
         OpenSession();
-        const TInternetHandle connection(
+        const UniqueInternetHandle connection(
             Api().Connect(FSession.get(), Widen(request.url.host).c_str(), request.url.port, 0),
             InternetHandleTraits{Api().CloseHandle});
         if (!connection)
             ThrowWinHttpError("WinHttpConnect");
-        const TInternetHandle handle(
+        const UniqueInternetHandle handle(
             Api().OpenRequest(connection.get(), Widen(request.method).c_str(),
                               Widen(RequestTarget(request.url)).c_str(), nullptr,
                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
@@ -66,7 +66,7 @@ class TWinHttpTransport final : public HttpTransport {
             return;
         if (!FLibrary)
             FLibrary.emplace(FLibraryName);
-        FSession = TInternetHandle(Api().Open(L"", WINHTTP_ACCESS_TYPE_NO_PROXY,
+        FSession = UniqueInternetHandle(Api().Open(L"", WINHTTP_ACCESS_TYPE_NO_PROXY,
                                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0),
                                    InternetHandleTraits{Api().CloseHandle});
         if (!FSession)
@@ -181,7 +181,7 @@ class TWinHttpTransport final : public HttpTransport {
     HttpLimits FLimits;
     std::wstring FLibraryName;
     std::optional<TWinHttpLibrary> FLibrary; // outlives the session
-    TInternetHandle FSession;
+    UniqueInternetHandle FSession;
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program's artwork: app/Logo.png and app/Ostrafel.ico.
+"""Draws the program's artwork: ui/Logo.png and app/Ostrafel.ico.
 
 Standard library only. Every shape is a signed distance function in a 256 x 256
 design space; each image is rendered straight at its own size, so the small
 icons are drawn sharp rather than shrunk from the large one. A pixel's coverage
 comes from its distance to the shape's edge, which gives the anti-aliasing.
 
-Usage: make-art.py [OUTPUT_DIR]   (default: the app folder beside this script)
+Usage: make-art.py [OUTPUT_DIR]   (default: the logo into ui/, the icon into app/)
 """
 import math
 import os
@@ -271,16 +271,17 @@ def ico_bytes(images):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "app")
-    with open(os.path.join(out_dir, "Logo.png"), "wb") as f:
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    logo_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "ui")
+    icon_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "app")
+    with open(os.path.join(logo_dir, "Logo.png"), "wb") as f:
         f.write(png_bytes(draw(LOGO_SIZE, with_text=True)))
     images = []
     for size in ICON_SIZES:
         canvas = draw(size, with_text=size >= SMALLEST_ICON_WITH_TEXT)
         # The largest image is stored PNG-compressed, as Windows expects at 256.
         images.append((size, png_bytes(canvas) if size == 256 else dib_bytes(canvas)))
-    with open(os.path.join(out_dir, "Ostrafel.ico"), "wb") as f:
+    with open(os.path.join(icon_dir, "Ostrafel.ico"), "wb") as f:
         f.write(ico_bytes(images))
 
 

@@ -1,9 +1,13 @@
 # Sourced by the scripts that run the program in a Wine session (tools/run.sh,
 # the signing, installer and news-site tests): finding its window and closing it.
 
+# The main window's title, as the program is built with it.
+program_window_title=$(head -n 1 "$(dirname "${BASH_SOURCE[0]}")/../ui/WindowTitle.txt")
+
 # The id of the program's main window on display, or nothing.
 program_window() { # display
-    xwininfo -display "$1" -root -tree | awk '/"CONVERT OSTRAFEL 1.0"/ { print $1; exit }'
+    xwininfo -display "$1" -root -tree |
+        awk -v title="\"$program_window_title\"" 'index($0, title) { print $1; exit }'
 }
 
 # Prints the window's id once it is open; fails when seconds pass first or the

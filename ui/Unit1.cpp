@@ -10,6 +10,7 @@
 #include "NumberWriting.h"
 #include "Scaling.h"
 #include "TextConversion.h"
+#include "WindowTitle.h"
 
 TForm1* Form1 = nullptr;
 
@@ -90,7 +91,7 @@ TForm1::TForm1(TComponent* AOwner, TNewsServer newsServer)
     : TForm(AOwner),
       NetHTTPClient1(ostrafel::MakeWinHttpClient(newsServer.Limits, std::move(newsServer.HttpLibrary))),
       FNewsOrigin(std::move(newsServer.Origin)) {
-    SetCaption(L"CONVERT OSTRAFEL 1.0");
+    SetCaption(kWindowTitle);
     SetColor(kBackground);
     SetFont(*this, L"Segoe UI", 18, kWindowText);
     SetClientSize(600, 1125);

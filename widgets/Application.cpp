@@ -59,8 +59,8 @@ TApplication::TApplication()
                                           LR_DEFAULTSIZE | LR_SHARED))),
       FPixelsPerInch(ScreenPixelsPerInch()),
       FTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
-    FWindow = std::make_unique<MessageWindow>(
-        MessageWindow::Kind::HiddenTopLevel, FTitle,
+    FWindow = std::make_unique<TMessageWindow>(
+        TMessageWindow::Kind::HiddenTopLevel, FTitle,
         [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return HandleApplicationMessage(message, wParam, lParam, result);
         });

@@ -88,7 +88,7 @@ class TApplication : public TComponent, public TFormHost {
     HICON FIcon = nullptr;  // shared resource icon, not owned
     int FPixelsPerInch = 96;
     UINT FTaskbarCreated = 0;
-    std::unique_ptr<MessageWindow> FWindow;
+    std::unique_ptr<TMessageWindow> FWindow;
     TForm* FMainForm = nullptr;  // owned as a component
     bool FTerminated = false;
     // Goes after the components, whose accessible objects it serves.

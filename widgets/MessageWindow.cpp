@@ -5,10 +5,10 @@
 
 namespace {
 constexpr wchar_t kClassName[] = L"OstrafelMessageWindow";
-constexpr TWindowProcedure<MessageWindow> kProcedure(L"Ostrafel.MessageWindow");
+constexpr TWindowProcedure<TMessageWindow> kProcedure(L"Ostrafel.MessageWindow");
 }
 
-MessageWindow::MessageWindow(Kind kind, const std::wstring& title, Handler handler)
+TMessageWindow::TMessageWindow(Kind kind, const std::wstring& title, Handler handler)
     : FHandler(std::move(handler)) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -23,24 +23,24 @@ MessageWindow::MessageWindow(Kind kind, const std::wstring& title, Handler handl
         RaiseLastOSError(L"Cannot create window");
 }
 
-MessageWindow::~MessageWindow() {
+TMessageWindow::~TMessageWindow() {
     // The handler may belong to an object that is going away; the dying
     // window gets default handling only.
     if (HWND window = FHandle.get())
         kProcedure.Unbind(window);
 }
 
-void MessageWindow::Attach(HWND window) {
+void TMessageWindow::Attach(HWND window) {
     FHandle.reset(window);
     kProcedure.Bind(window, this);
 }
 
-void MessageWindow::Detach() {
+void TMessageWindow::Detach() {
     if (HWND window = FHandle.release())
         kProcedure.Unbind(window);
 }
 
-LRESULT MessageWindow::Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TMessageWindow::Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     // From a copy: the handler may destroy the window's object, and itself with it.
     if (const Handler handler = FHandler; handler && handler(message, wParam, lParam, result))
@@ -48,7 +48,7 @@ LRESULT MessageWindow::Receive(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MessageWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+LRESULT CALLBACK TMessageWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
     return kProcedure.ClassMessage(window, message, wParam, lParam);
 }

@@ -10,7 +10,7 @@
 
 template <class T> class TWindowProcedure;
 
-class MessageWindow {
+class TMessageWindow {
   public:
     // Answers true with result set for a message it handled.
     using Handler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
@@ -20,17 +20,17 @@ class MessageWindow {
         HiddenTopLevel  // a hidden top-level window: also gets broadcasts
     };
 
-    MessageWindow(Kind kind, const std::wstring& title, Handler handler);
-    ~MessageWindow();
-    MessageWindow(const MessageWindow&) = delete;
-    MessageWindow& operator=(const MessageWindow&) = delete;
+    TMessageWindow(Kind kind, const std::wstring& title, Handler handler);
+    ~TMessageWindow();
+    TMessageWindow(const TMessageWindow&) = delete;
+    TMessageWindow& operator=(const TMessageWindow&) = delete;
 
     HWND Handle() const { return FHandle.get(); }
     // Expires when this object dies.
     std::weak_ptr<const void> Alive() const { return FAlive; }
 
   private:
-    friend class TWindowProcedure<MessageWindow>;
+    friend class TWindowProcedure<TMessageWindow>;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Attach(HWND window);
     void Detach();

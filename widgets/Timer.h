@@ -34,5 +34,5 @@ class TTimer : public TComponent {
     UINT FInterval = 1000;
     TNotifyEvent FOnTimer;
     bool FRunning = false;
-    std::unique_ptr<MessageWindow> FWindow;
+    std::unique_ptr<TMessageWindow> FWindow;
 };

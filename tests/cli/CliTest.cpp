@@ -50,6 +50,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
 const std::string kInvalid = "لطفاً مقدار معتبر در EditSFU وارد کنید.";
 const std::string kOutOfRange = "مقدار SFU باید بین 1 تا 5000 باشد";
 
+// An entry outside the table keeps its load but has no demand: no "gpm".
 TEST(OstrafelCli, PrintsOneJsonLinePerArgument) {
     const CliRun run = RunCli({"10+12", "3000+3000", "5+", "INF", "NaN", "1e100"});
     EXPECT_EQ(run.status, 0);
@@ -58,19 +59,19 @@ TEST(OstrafelCli, PrintsOneJsonLinePerArgument) {
               R"({"entry":"10+12","kind":"Computed","sfu":"22","gpm":"20.36","writeBack":"22","result":"20.36","captions":["SFU=22","GPM=20.36","22 SFU → 20.36 GPM"]})"
               "\n"
               R"({"entry":"3000+3000","kind":"OutOfRange","message":")" + kOutOfRange +
-                  R"(","sfu":"6000","gpm":"-1","writeBack":"6000"})"
+                  R"(","sfu":"6000","writeBack":"6000"})"
                   "\n"
                   R"({"entry":"5+","kind":"InvalidEntry","message":")" + kInvalid +
                   R"(","writeBack":null})"
                   "\n"
                   R"({"entry":"INF","kind":"OutOfRange","message":")" + kOutOfRange +
-                  R"(","sfu":"inf","gpm":"-1","writeBack":null})"
+                  R"(","sfu":"inf","writeBack":null})"
                   "\n"
                   R"({"entry":"NaN","kind":"OutOfRange","message":")" + kOutOfRange +
-                  R"(","sfu":"nan","gpm":"-1","writeBack":null})"
+                  R"(","sfu":"nan","writeBack":null})"
                   "\n"
                   R"({"entry":"1e100","kind":"OutOfRange","message":")" + kOutOfRange +
-                  R"(","sfu":"1e+100","gpm":"-1","writeBack":null})"
+                  R"(","sfu":"1e+100","writeBack":null})"
                   "\n");
 }
 

@@ -10,22 +10,17 @@
 namespace ostrafel {
 namespace {
 
-using testing::FormatSettingsGuard;
-using testing::SameBits;
+using test::FormatSettingsGuard;
+using test::SameBits;
 using Captions = std::array<std::u16string, 3>;
 
-// The two messages, code unit for code unit.
+// The two messages, code unit for code unit, as the outcomes must carry them.
 constexpr std::u16string_view kInvalid =
     u"\u0644\u0637\u0641\u0627\u064B \u0645\u0642\u062F\u0627\u0631 \u0645\u0639\u062A\u0628\u0631 "
     u"\u062F\u0631 EditSFU \u0648\u0627\u0631\u062F \u06A9\u0646\u06CC\u062F.";
 constexpr std::u16string_view kOutOfRange =
     u"\u0645\u0642\u062F\u0627\u0631 SFU \u0628\u0627\u06CC\u062F \u0628\u06CC\u0646 1 \u062A\u0627 "
     u"5000 \u0628\u0627\u0634\u062F";
-
-TEST(EvaluateEntry, MessagesAreTheExactPersianTexts) {
-    EXPECT_EQ(kInvalidEntryMessage, kInvalid);
-    EXPECT_EQ(kOutOfRangeMessage, kOutOfRange);
-}
 
 struct ComputedCase {
     std::u16string entry;

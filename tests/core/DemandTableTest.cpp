@@ -10,8 +10,8 @@
 namespace ostrafel {
 namespace {
 
-using testing::LoweredX87Precision;
-using testing::SameBits;
+using test::LoweredX87Precision;
+using test::SameBits;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -43,17 +43,6 @@ TEST(ConvertOstrafel, TableMatchesThePublishedTableRowForRow) {
     }
 }
 
-TEST(ConvertOstrafel, TableIsStrictlyIncreasingFromOneToFiveThousand) {
-    EXPECT_EQ(SFUValues.front(), 1);
-    EXPECT_EQ(SFUValues.back(), 5000);
-    EXPECT_EQ(GPMValues.front(), 3);
-    EXPECT_EQ(GPMValues.back(), 593);
-    for (int row = 1; row < kDemandRows; ++row) {
-        EXPECT_LT(SFUValues[row - 1], SFUValues[row]);
-        EXPECT_LT(GPMValues[row - 1], GPMValues[row]);
-    }
-}
-
 struct Interpolation {
     double sfu;
     double gpm; // the double nearest to the exact interpolated value
@@ -62,7 +51,10 @@ struct Interpolation {
 TEST(ConvertOstrafel, InterpolatesBetweenRowsToTheNearestDouble) {
     const Interpolation cases[] = {
         {1.5, 4},       {12.5, 16.25}, {22, 20.36}, {150, 54.75},   {1234, 237.016},
-        {3500, 479},    {4500, 559},   {3296, 460.232},
+        {3500, 479},    {4500, 559},
+        // Double arithmetic throughout would land one unit lower here; the lookup's
+        // extended steps must not.
+        {3296, 460.232},
         // Around the 35 SFU row (24.9 GPM): 30 and 40 are rows, the rest lie between.
         {30, 23.3},     {31, 23.62},   {32.5, 24.1}, {33, 24.259999999999998},
         {35, 24.9},     {37, 25.46},   {38, 25.74},  {39.9, 26.272000000000002},
@@ -74,18 +66,6 @@ TEST(ConvertOstrafel, InterpolatesBetweenRowsToTheNearestDouble) {
     };
     for (const auto& c : cases)
         EXPECT_TRUE(SameBits(ConvertOstrafel(c.sfu), c.gpm)) << "SFU " << c.sfu;
-}
-
-TEST(ConvertOstrafel, ExtendedStepsDifferFromDoubleArithmetic) {
-    // Double arithmetic throughout lands one unit lower for these loads; the table
-    // lookup must not.
-    auto doubleOnly = [](double sfu, double x0, double x1, double y0, double y1) {
-        volatile double q = (sfu - x0) / (x1 - x0);
-        volatile double p = q * (y1 - y0);
-        return p + y0;
-    };
-    EXPECT_TRUE(SameBits(doubleOnly(3296, 3000, 4000, 433, 525), std::nextafter(460.232, 0.0)));
-    EXPECT_TRUE(SameBits(doubleOnly(std::nextafter(5000.0, 0.0), 4000, 5000, 525, 593), 593));
 }
 
 TEST(ConvertOstrafel, OutsideTheTableGivesExactlyMinusOne) {

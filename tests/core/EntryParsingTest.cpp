@@ -13,9 +13,9 @@
 namespace ostrafel {
 namespace {
 
-using testing::FormatSettingsGuard;
-using testing::LoweredX87Precision;
-using testing::SameBits;
+using test::FormatSettingsGuard;
+using test::LoweredX87Precision;
+using test::SameBits;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

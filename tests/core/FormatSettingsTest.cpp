@@ -64,7 +64,7 @@ void ExpectLocaleSeparators(char16_t decimal, char16_t thousand) {
     const TFormatSettings settings = TFormatSettings::Create();
     EXPECT_EQ(settings.DecimalSeparator, decimal);
     EXPECT_EQ(settings.ThousandSeparator, thousand);
-    const testing::FormatSettingsGuard guard(u'?');
+    const test::FormatSettingsGuard guard(u'?');
     GetFormatSettings();
     EXPECT_EQ(FormatSettings.DecimalSeparator, decimal);
     EXPECT_EQ(FormatSettings.ThousandSeparator, thousand);

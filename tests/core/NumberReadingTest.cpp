@@ -16,7 +16,7 @@
 namespace ostrafel {
 namespace {
 
-using testing::SameBits;
+using test::SameBits;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -83,7 +83,7 @@ void ExpectReading(std::u16string_view text, const TFormatSettings& settings, Re
         break;
     case Reading::Kind::NaN:
         EXPECT_TRUE(ok);
-        EXPECT_TRUE(std::isnan(value)) << testing::HexFloat(value);
+        EXPECT_TRUE(std::isnan(value)) << test::HexFloat(value);
         break;
     case Reading::Kind::Value:
         EXPECT_TRUE(ok);
@@ -278,9 +278,9 @@ TEST(TryStrToFloat, SameBitsWhateverTheCallerX87State) {
         double value;
         Extended extended;
     };
-    for (const std::uint16_t word : testing::kForeignX87ControlWords) {
+    for (const std::uint16_t word : test::kForeignX87ControlWords) {
         SCOPED_TRACE(::testing::Message() << "control word " << std::hex << word);
-        const Results r = testing::UnderX87ControlWord(word, [] {
+        const Results r = test::UnderX87ControlWord(word, [] {
             Results results{};
             double huge = kUntouched;
             const auto invariant = TFormatSettings::Invariant();

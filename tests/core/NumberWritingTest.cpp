@@ -198,9 +198,9 @@ TEST(NumberWriting, SameTextsWhateverTheCallerX87State) {
     // The operands are extended before the caller's state changes: how a caller loads
     // its own doubles is the caller's business, only the writing is under test.
     constexpr std::array<Extended, 4> operands = {1607.933372928155, 1.0 / 3, 2.675, 99.995};
-    for (const std::uint16_t word : testing::kForeignX87ControlWords) {
+    for (const std::uint16_t word : test::kForeignX87ControlWords) {
         SCOPED_TRACE(::testing::Message() << "control word " << std::hex << word);
-        const auto texts = testing::UnderX87ControlWord(word, [&] {
+        const auto texts = test::UnderX87ControlWord(word, [&] {
             const auto invariant = TFormatSettings::Invariant();
             return std::array{FloatToStr(operands[0], invariant),
                               FloatToStr(operands[1], invariant),
@@ -230,7 +230,7 @@ TEST(FloatToDecimalInScope, RecordKeepsItsShapeUnderAnyX87State) {
     for (const std::uint16_t word : words) {
         for (const Extended value : values) {
             for (const auto& [precision, decimals] : {std::pair{15, 9999}, std::pair{18, 2}}) {
-                const TFloatRec rec = testing::UnderX87ControlWord(
+                const TFloatRec rec = test::UnderX87ControlWord(
                     word, [&] { return FloatToDecimalInScope(value, precision, decimals); });
                 SCOPED_TRACE(::testing::Message() << std::hex << "control word " << word);
                 const std::string_view digits(rec.Digits);

@@ -19,12 +19,12 @@
 
 #include "KernelObject.h"
 #include "TrustedAuthority.h"
+#include "WindowTitle.h"
 
 namespace {
 
-using ostrafel::testing_support::TrustedAuthority;
+using ostrafel::test::TrustedAuthority;
 
-const wchar_t kCaption[] = L"CONVERT OSTRAFEL 1.0";
 const wchar_t kDesignText[] = L"MemoWidget"; // the box's text before the window is shown
 constexpr DWORD kPatience = 60000;           // for the window, then for the news
 
@@ -37,7 +37,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // The program's main window, once it is there; the session runs no other copy.
 HWND MainWindow(DWORD processId) {
-    HWND window = FindWindowW(nullptr, kCaption);
+    HWND window = FindWindowW(nullptr, kWindowTitle);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     return window && owner == processId ? window : nullptr;

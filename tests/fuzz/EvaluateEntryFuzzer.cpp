@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte picks the user's decimal separator.
     static constexpr char16_t separators[] = {u'.', u',', u'\u066B', u'/'};
     FormatSettings.DecimalSeparator = separators[data[0] % 4];
-    const std::u16string entry = fuzzing::TextFromFuzzBytes(data + 1, size - 1);
+    const std::u16string entry = test::TextFromFuzzBytes(data + 1, size - 1);
 
     const CalculationOutcome outcome = EvaluateEntry(entry);
     switch (outcome.Kind) {

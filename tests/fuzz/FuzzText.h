@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ostrafel::fuzzing {
+namespace ostrafel::test {
 
 // A byte below 0x80 is that character, so seeds and dictionaries stay readable ASCII;
 // a byte from 0x80 on takes the next two bytes as one arbitrary UTF-16 code unit.
@@ -22,4 +22,4 @@ inline std::u16string TextFromFuzzBytes(const std::uint8_t* data, std::size_t si
     return text;
 }
 
-} // namespace ostrafel::fuzzing
+} // namespace ostrafel::test

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ostrafel;
-    const std::u16string text = fuzzing::TextFromFuzzBytes(data, size);
+    const std::u16string text = test::TextFromFuzzBytes(data, size);
     const int withHundred = StrToIntDef(text, 100);
     const int withMinusSeven = StrToIntDef(text, -7);
     if (withHundred != withMinusSeven) {

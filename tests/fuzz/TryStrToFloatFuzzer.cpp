@@ -104,7 +104,7 @@ void Check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::u16string text = fuzzing::TextFromFuzzBytes(data, size);
+    const std::u16string text = test::TextFromFuzzBytes(data, size);
     for (const char16_t sep : {u'.', u','}) {
         TFormatSettings settings = TFormatSettings::Invariant();
         settings.DecimalSeparator = sep;

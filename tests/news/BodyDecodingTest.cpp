@@ -8,7 +8,7 @@ namespace ostrafel {
 namespace {
 
 using namespace std::string_literals;
-using testing_support::Compress;
+using test::Compress;
 
 const std::string kText = "<p>\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 news</p>";
 

@@ -9,7 +9,7 @@
 
 #include "BodyDecoding.h"
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 
 inline std::string Compress(std::string_view data, Compression compression) {
     z_stream z{};
@@ -30,4 +30,4 @@ inline std::string Compress(std::string_view data, Compression compression) {
     return out;
 }
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

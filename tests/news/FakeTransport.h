@@ -7,18 +7,18 @@
 
 #include "HttpClient.h"
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 
 class FakeTransport : public HttpTransport {
   public:
     // Answers for a URL (without fragment); a URL without an answer is refused.
-    std::map<std::string, HttpResponse> routes;
-    std::vector<HttpRequest> requests;
+    std::map<std::string, HttpResponse> Routes;
+    std::vector<HttpRequest> Requests;
 
     HttpResponse Send(const HttpRequest& request) override {
-        requests.push_back(request);
-        const auto route = routes.find(ToString(request.url));
-        if (route == routes.end())
+        Requests.push_back(request);
+        const auto route = Routes.find(ToString(request.url));
+        if (route == Routes.end())
             throw HttpError("connection refused");
         HttpResponse response = route->second;
         if (request.method == "HEAD")
@@ -29,15 +29,15 @@ class FakeTransport : public HttpTransport {
 
 // A client over a fake transport at a fixed time; the fake stays reachable.
 struct FakeClient {
-    FakeClient() : client(MakeTransport(), [] { return UnixSeconds{1'700'000'000}; }) {}
+    FakeClient() : Client(MakeTransport(), [] { return UnixSeconds{1'700'000'000}; }) {}
 
-    FakeTransport* fake = nullptr;
-    THTTPClient client;
+    FakeTransport* Fake = nullptr;
+    THTTPClient Client;
 
   private:
     std::unique_ptr<HttpTransport> MakeTransport() {
         auto transport = std::make_unique<FakeTransport>();
-        fake = transport.get();
+        Fake = transport.get();
         return transport;
     }
 };
@@ -47,4 +47,4 @@ inline HttpResponse Redirect(int status, std::string location, HttpHeaders extra
     return {status, std::move(extra), ""};
 }
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

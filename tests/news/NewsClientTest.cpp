@@ -10,11 +10,11 @@
 namespace ostrafel {
 namespace {
 
-using testing_support::Hex;
-using testing_support::LoggedRequest;
-using testing_support::TestServer;
-using testing_support::TrustedAuthority;
-using testing_support::UrlEncode;
+using test::Hex;
+using test::LoggedRequest;
+using test::TestServer;
+using test::TrustedAuthority;
+using test::UrlEncode;
 
 const std::string kNewsTarget = "/APP/api/app-widget-box.php?app=mivr482";
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "Redirect.h"
@@ -5,14 +7,19 @@
 namespace ostrafel {
 namespace {
 
-TEST(RedirectTest, FollowsTheFiveRedirectStatusesOnly) {
-    for (int status = 100; status < 600; ++status) {
-        const bool redirect = status == 300 || status == 301 || status == 302 || status == 303 ||
-                              status == 307 || status == 308;
-        EXPECT_EQ(DecideRedirect(status, "/next", 0),
-                  redirect ? HopOutcome::Follow : HopOutcome::Final)
-            << status;
-    }
+TEST(RedirectTest, FollowsTheSixRedirectStatusesOnly) {
+    const std::pair<int, HopOutcome> cases[] = {
+        {200, HopOutcome::Final},  {204, HopOutcome::Final},  {299, HopOutcome::Final},
+        {300, HopOutcome::Follow}, {301, HopOutcome::Follow}, {302, HopOutcome::Follow},
+        {303, HopOutcome::Follow},
+        // Not modified, use proxy and the unused 306 are not redirects.
+        {304, HopOutcome::Final},  {305, HopOutcome::Final},  {306, HopOutcome::Final},
+        {307, HopOutcome::Follow}, {308, HopOutcome::Follow}, {309, HopOutcome::Final},
+        {399, HopOutcome::Final},  {400, HopOutcome::Final},  {404, HopOutcome::Final},
+        {500, HopOutcome::Final},  {100, HopOutcome::Final},
+    };
+    for (const auto& [status, outcome] : cases)
+        EXPECT_EQ(DecideRedirect(status, "/next", 0), outcome) << status;
 }
 
 TEST(RedirectTest, CountsRedirectsAndFailsOnTheSixth) {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -117,4 +117,4 @@ std::string Hex(std::string_view bytes) {
     return result;
 }
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

@@ -9,7 +9,7 @@
 
 #include "HttpTypes.h"
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 
 struct LoggedRequest {
     std::string method;
@@ -47,4 +47,4 @@ class TestServer {
 std::string UrlEncode(std::string_view text);
 std::string Hex(std::string_view bytes);
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace pngtest;
+using namespace ostrafel::test;
 
 enum ColorType { kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6 };
 

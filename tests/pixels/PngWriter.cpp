@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-namespace pngtest {
+namespace ostrafel::test {
 namespace {
 
 void AppendBigEndian32(Bytes& out, std::uint32_t value) {
@@ -85,4 +85,4 @@ Bytes FilterRows(const Bytes& pixels, std::size_t rowBytes, std::size_t step, in
     return out;
 }
 
-}  // namespace pngtest
+}  // namespace ostrafel::test

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pngtest {
+namespace ostrafel::test {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -26,4 +26,4 @@ Bytes SimplePng(std::uint32_t width, std::uint32_t height, int bitDepth, int col
 // encoder does; step is the bytes per pixel, at least 1.
 Bytes FilterRows(const Bytes& pixels, std::size_t rowBytes, std::size_t step, int filter);
 
-}  // namespace pngtest
+}  // namespace ostrafel::test

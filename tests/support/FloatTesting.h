@@ -10,7 +10,7 @@
 
 #include "FloatEnvironment.h"
 
-namespace ostrafel::testing {
+namespace ostrafel::test {
 
 inline std::string HexFloat(double value) {
     char buffer[64];
@@ -59,4 +59,4 @@ template <class F> auto UnderX87ControlWord(std::uint16_t word, F f) {
     return result;
 }
 
-} // namespace ostrafel::testing
+} // namespace ostrafel::test

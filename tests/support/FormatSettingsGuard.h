@@ -3,7 +3,7 @@
 
 #include "FormatSettings.h"
 
-namespace ostrafel::testing {
+namespace ostrafel::test {
 
 class FormatSettingsGuard {
   public:
@@ -19,4 +19,4 @@ class FormatSettingsGuard {
     TFormatSettings FSaved;
 };
 
-} // namespace ostrafel::testing
+} // namespace ostrafel::test

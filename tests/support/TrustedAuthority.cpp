@@ -7,7 +7,7 @@
 
 #include "UniqueHandle.h"
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 namespace {
 
 // An open certificate store. The trusted roots are kept in the registry, and
@@ -53,4 +53,4 @@ TrustedAuthority::~TrustedAuthority() {
         CertDeleteCertificateFromStore(found); // frees found
 }
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

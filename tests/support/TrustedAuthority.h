@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace ostrafel::testing_support {
+namespace ostrafel::test {
 
 class TrustedAuthority {
   public:
@@ -22,4 +22,4 @@ class TrustedAuthority {
     std::string FDer;
 };
 
-} // namespace ostrafel::testing_support
+} // namespace ostrafel::test

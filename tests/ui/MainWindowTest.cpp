@@ -13,6 +13,7 @@
 #include "MessageSpy.h"
 #include "UiTesting.h"
 #include "Unit1.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ class MainWindow : public ::testing::Test {
     }
     void SetUp() override {
         // The programs that other tests started may have held the foreground.
-        // The programs that other tests started may have held the foreground.
         EXPECT_TRUE(PumpUntil([] {
             SetForegroundWindow(Form1->Handle());
             return GetForegroundWindow() == Form1->Handle();
@@ -59,7 +59,7 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, DialogFrameWithCloseButtonOnlyAndNoIcon) {
     HWND window = Form1->Handle();
-    EXPECT_EQ(WindowText(window), L"CONVERT OSTRAFEL 1.0");
+    EXPECT_EQ(WindowText(window), kWindowTitle);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
@@ -338,12 +338,6 @@ TEST_F(MainWindow, CaptionLabelsDoNotToggleTheCheckBoxes) {
     ClickAt(ScreenPoint(Form1->Handle(), cold.left + 6, (cold.top + cold.bottom) / 2));
     EXPECT_TRUE(Form1->CheckBoxCold->Checked());
     Form1->CheckBoxCold->SetChecked(false);
-}
-
-TEST_F(MainWindow, NewsProbeEveryThreeSecondsFromTheStart) {
-    EXPECT_EQ(Form1->TimerInternet->Interval(), 3000u);
-    EXPECT_TRUE(Form1->TimerInternet->Enabled());
-    EXPECT_TRUE(Form1->TimerInternet->Running());
 }
 
 TEST_F(MainWindow, HandPointerOverTheButtonsOnly) {

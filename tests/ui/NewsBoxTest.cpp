@@ -16,9 +16,9 @@
 
 namespace {
 
-using ostrafel::testing_support::Hex;
-using ostrafel::testing_support::TestServer;
-using ostrafel::testing_support::UrlEncode;
+using ostrafel::test::Hex;
+using ostrafel::test::TestServer;
+using ostrafel::test::UrlEncode;
 
 const std::string kProbe = "HEAD /";
 const std::string kFetch = "GET /APP/api/app-widget-box.php?app=mivr482";
@@ -160,12 +160,15 @@ TEST_F(NewsBox, TheFirstTickThatReachesTheServerFillsTheBoxAndEndsProbing) {
 
 TEST_F(NewsBox, TheWindowsOwnTimerFillsTheBox) {
     FServer->ScriptNews(NewsScript("<p>news</p>", "text/html"));
+    const ULONGLONG made = GetTickCount64();
     TForm1& window = OpenOnServer();
-    EXPECT_EQ(window.TimerInternet->Interval(), 3000u);
     EXPECT_EQ(window.MemoWidget->Text(), L"");
     // Generous: the first tick is due three seconds after the window was made.
     PumpFor(30000, [&] { return !window.MemoWidget->Text().empty(); });
     EXPECT_EQ(window.MemoWidget->Text(), L"news");
+    // The probe waits for its interval: a timer never ticks early (a little slack
+    // for the clock's granularity).
+    EXPECT_GE(GetTickCount64() - made, 2900u);
     EXPECT_FALSE(window.TimerInternet->Enabled());
     EXPECT_EQ(Requests(), (std::vector<std::string>{kProbe, kFetch}));
 }

@@ -6,6 +6,7 @@
 
 #include "Exceptions.h"
 #include "UiTesting.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM search) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     if (processId == find->ProcessId && IsWindowVisible(window) &&
-        WindowText(window) == L"CONVERT OSTRAFEL 1.0") {
+        WindowText(window) == kWindowTitle) {
         find->Found = window;
         return FALSE;
     }
