@@ -8,7 +8,7 @@
 namespace ostrafel {
 namespace {
 
-using testing::LoweredX87Precision;
+using test::LoweredX87Precision;
 
 // 1 + 2^-60: exact with a 64-bit significand, 1 with a 53-bit one.
 constexpr Extended kOnePlusTiny = 0x1.000000000000001p0L;
