@@ -358,13 +358,22 @@ for _ in $(seq 600); do
     [ -z "$refusal" ] && kill -0 "$refusing" 2>/dev/null || break
     sleep 0.1
 done
-[ -z "$refusal" ] || import -display "$(cat "$session/display")" -window "$refusal" "$work/refusal.png"
+# The box may still be on its way to the screen: its picture is taken once it is there.
+picture="no picture: the box was never on the screen long enough"
+for _ in $(seq 50); do
+    [ -n "$refusal" ] || break
+    if import -display "$(cat "$session/display")" -window "$refusal" "$work/refusal.png" 2>/dev/null; then
+        picture=$work/refusal.png
+        break
+    fi
+    sleep 0.1
+done
 wine_do taskkill /im msiexec.exe >/dev/null || true
 status=0
 wait "$refusing" || status=$?
 [ -n "$refusal" ] && [ "$status" -eq $((1603 % 256)) ] ||
     fail "installing version $version over $newer showed no message (status $status)"
-say "with its user interface, the refusal shows a message box ($work/refusal.png)"
+say "with its user interface, the refusal shows a message box ($picture)"
 
 status=$(msiexec_quietly /x "$newer_msi")
 [ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
