@@ -282,6 +282,9 @@ def start(folder):
     for name in ("ports", "stop", "root", "news", "requests.log"):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
+    # The log is there from the start: a test that runs before any request reads
+    # an empty log, not a missing one.
+    open(os.path.join(folder, "requests.log"), "w").close()
     make_certificates(folder)
     with open(os.path.join(folder, "server.out"), "w") as out:
         process = subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", folder],
