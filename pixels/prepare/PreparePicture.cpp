@@ -41,6 +41,6 @@ int main(int argc, char** argv) {
         output << (i % 8 == 0 ? "\n    " : " ") << pixel;
     }
     output << "\n};\n}\n\nTPreparedPicture " << argv[5] << "() { return {" << width << ", " << height
-           << ", kPixels}; }\n";
+           << ", kPixels, " << decoded.Picture.Width << ", " << decoded.Picture.Height << "}; }\n";
     return output ? 0 : 1;
 }
