@@ -2,7 +2,12 @@
 //
 // A window leads to the object that made it through a window property, named
 // for the kind of object, set as the window is made and removed before it is
-// gone. Each message of a bound window goes to its object's WndProc; a failure
+// gone; the window's user data (GWLP_USERDATA) hold the same object, for the
+// messages of a window known to be of this kind: read in the process, without
+// the round trip that a property costs under Wine, where each message would
+// otherwise wait for the window server. (The platform's edit and button
+// controls leave their user data to the program.) Each message of a bound
+// window goes to its object's WndProc; a failure
 // that escapes it goes to the failure sink, and the message's answer is 0.
 // After the window's last message, WM_NCDESTROY, the object lets it go.
 //
@@ -30,11 +35,22 @@ template <class T> class TWindowProcedure {
   public:
     explicit constexpr TWindowProcedure(const wchar_t* property) : FProperty(property) {}
 
-    void Bind(HWND window, T* object) const { SetPropW(window, FProperty, object); }
-    void Unbind(HWND window) const { RemovePropW(window, FProperty); }
+    void Bind(HWND window, T* object) const {
+        SetPropW(window, FProperty, object);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    void Unbind(HWND window) const {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        RemovePropW(window, FProperty);
+    }
     // The object of window, or null for a null window or one of another kind.
     T* Find(HWND window) const {
         return window ? static_cast<T*>(GetPropW(window, FProperty)) : nullptr;
+    }
+    // The object of a window of this kind (of the class, or subclassed, of
+    // this procedure), or null once it is unbound.
+    static T* Bound(HWND window) {
+        return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
 
     // A message of a window of the program's own class, which is made with its
@@ -43,7 +59,7 @@ template <class T> class TWindowProcedure {
         if (message == WM_NCCREATE)
             static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)
                 ->Attach(window);
-        if (T* object = Find(window))
+        if (T* object = Bound(window))
             return Dispatch(*object, window, message, wParam, lParam);
         return DefWindowProcW(window, message, wParam, lParam);
     }
