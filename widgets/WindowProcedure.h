@@ -3,7 +3,7 @@
 // A window leads to the object that made it through the window's user data
 // (GWLP_USERDATA), set as the window is made and cleared before it is gone:
 // read in the process, where a window property would be a round trip to the
-// window server under Wine at each message, and set without one. (The
+// window server under Wine at each message. (The
 // platform's edit and button controls leave their user data to the program.)
 // A window of any kind is known as one of this kind by its procedure. Each
 // message of a bound window goes to its object's WndProc; a failure that
