@@ -180,7 +180,8 @@ TForm1::TForm1(TComponent* AOwner, TNewsServer newsServer)
     Put(*this, *MemoWidget, 25, 930, 552, 78);
 
     Image1 = MakeOwned<TImage>(this);
-    Image1->LoadFromPng(LogoPng());
+    // Decoded only if it is shown at another size than the one prepared.
+    Image1->LoadFromPng(LogoPng(), LogoAtFirstSize());
     Put(*this, *Image1, 25, 990, 157, 158);
 
     TimerInternet = MakeOwned<TTimer>(this);

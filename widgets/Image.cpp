@@ -3,21 +3,45 @@
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
 bool TImage::LoadFromPng(std::span<const unsigned char> data) {
+    FPng = {};
+    FPrepared = {};
     FPicture = DecodePng(data).Picture;
+    FPictureWidth = FPicture.Width;
+    FPictureHeight = FPicture.Height;
     FShown = {};
     Invalidate();
     return !FPicture.Empty();
 }
 
+void TImage::LoadFromPng(std::span<const unsigned char> data, const TPreparedPicture& prepared) {
+    FPng = data;
+    FPrepared = prepared;
+    FPicture = {};
+    FPictureWidth = prepared.SourceWidth;
+    FPictureHeight = prepared.SourceHeight;
+    FShown = {};
+    Invalidate();
+}
+
+TBitmapPixels TImage::Scaled(int width, int height) {
+    if (width == FPrepared.Width && height == FPrepared.Height)
+        return {width, height, {FPrepared.Pixels.begin(), FPrepared.Pixels.end()}};
+    if (!FPng.empty()) {
+        FPicture = DecodePng(FPng).Picture;
+        FPng = {};
+    }
+    return ScalePicture(FPicture, width, height);
+}
+
 void TImage::Paint() {
-    const RECT target = FitProportional(FPicture.Width, FPicture.Height, Width(), Height());
+    const RECT target = FitProportional(FPictureWidth, FPictureHeight, Width(), Height());
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
     if (width <= 0 || height <= 0)
         return;
     const COLORREF background = ColorToRGB(Color());
     if (FShown.Width != width || FShown.Height != height || FShownBackground != background) {
-        FShown = ScalePicture(FPicture, width, height);
+        FShown = Scaled(width, height);
         CompositeOver(FShown, background);
         FShownBackground = background;
     }

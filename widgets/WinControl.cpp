@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr TWindowProcedure<TWinControl> kProcedure(L"Ostrafel.Control");
+using TProcedure = TWindowProcedure<TWinControl>;
 
 bool Intersect(const RECT& a, const RECT& b) {
     RECT common;
@@ -46,7 +46,7 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-    return kProcedure.Find(window);
+    return TProcedure::Find(window, {ClassWindowProc, SubclassWindowProc});
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
@@ -127,7 +127,10 @@ void TWinControl::CreateHandle() {
         RaiseLastOSError(L"Cannot create window");
     if (params.SystemClass) {
         Attach(window);
-        SetWindowSubclass(window, SubclassWindowProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        // Subclassed by its window procedure rather than the common controls'
+        // SetWindowSubclass, which looks its chain up in a window property at
+        // every message, a round trip to the window server under Wine.
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassWindowProc));
     }
     HandleCreated();
 }
@@ -151,7 +154,7 @@ void TWinControl::RecreateWnd() {
     } catch (...) {
         // Whatever was made of the new window goes; the old one is back.
         if (HWND made = FHandle.release()) {
-            Unhook(made, FSystemClass);
+            Unhook(made);
             DestroyWindow(made);
         }
         FSystemClass = oldSystemClass;
@@ -163,7 +166,7 @@ void TWinControl::RecreateWnd() {
     // control's; the windowed children move over bottom first, so that they
     // keep their order, and the new window takes the old one's place.
     DisconnectAccessible();
-    Unhook(old.get(), oldSystemClass);
+    Unhook(old.get());
     std::vector<HWND> children;
     for (HWND child = GetWindow(old.get(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
@@ -178,13 +181,13 @@ void TWinControl::RecreateWnd() {
 
 void TWinControl::Attach(HWND window) {
     FHandle.reset(window);
-    kProcedure.Bind(window, this);
+    TProcedure::Bind(window, this);
 }
 
 void TWinControl::Detach() {
     DisconnectAccessible();
     if (HWND window = FHandle.release())
-        Unhook(window, FSystemClass);
+        Unhook(window);
 }
 
 void TWinControl::DisconnectAccessible() {
@@ -194,10 +197,10 @@ void TWinControl::DisconnectAccessible() {
     }
 }
 
-void TWinControl::Unhook(HWND window, bool systemClass) {
-    kProcedure.Unbind(window);
-    if (systemClass)
-        RemoveWindowSubclass(window, SubclassWindowProc, 0);
+void TWinControl::Unhook(HWND window) {
+    // A subclassed window keeps its procedure, which hands the messages of an
+    // unbound window to its class.
+    TProcedure::Unbind(window);
 }
 
 void TWinControl::DestroyHandle() {
@@ -209,13 +212,19 @@ void TWinControl::DestroyHandle() {
 
 LRESULT CALLBACK TWinControl::ClassWindowProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    return kProcedure.ClassMessage(window, message, wParam, lParam);
+    return TProcedure::ClassMessage(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TWinControl::SubclassWindowProc(HWND window, UINT message, WPARAM wParam,
-                                                 LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    return kProcedure.Dispatch(*reinterpret_cast<TWinControl*>(self), window, message, wParam,
-                               lParam);
+                                                 LPARAM lParam) {
+    if (TWinControl* self = TProcedure::Bound(window))
+        return TProcedure::Dispatch(*self, window, message, wParam, lParam);
+    return SystemClassProc(window, message, wParam, lParam);
+}
+
+LRESULT TWinControl::SystemClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto procedure = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+    return CallWindowProcW(procedure, window, message, wParam, lParam);
 }
 
 LRESULT TWinControl::Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -250,7 +259,7 @@ LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) 
     // Never the new window of a rebuild for a message of the old one.
     HWND window = FMessageWindow ? FMessageWindow : Handle();
     if (FSystemClass)
-        return DefSubclassProc(window, message, wParam, lParam);
+        return SystemClassProc(window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -303,14 +312,14 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return answer;
         break;
     case WM_COMMAND:
-        if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam));
-            child && child != this && child->CommandNotify(HIWORD(wParam)))
+        if (TWinControl* child = WindowedChild(reinterpret_cast<HWND>(lParam));
+            child && child->CommandNotify(HIWORD(wParam)))
             return 0;
         break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this)
+        if (TWinControl* child = WindowedChild(reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(child->CtlColor(reinterpret_cast<HDC>(wParam)));
         break;
     case WM_SETCURSOR:
@@ -357,6 +366,16 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefaultHandler(message, wParam, lParam);
+}
+
+TWinControl* TWinControl::WindowedChild(HWND window) const {
+    if (!window)
+        return nullptr;
+    for (TControl* control : FControls)
+        if (auto* windowed = dynamic_cast<TWinControl*>(control);
+            windowed && windowed->HandleAllocated() && windowed->Handle() == window)
+            return windowed;
+    return nullptr;
 }
 
 HBRUSH TWinControl::CtlColor(HDC dc) {

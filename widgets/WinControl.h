@@ -141,7 +141,7 @@ class TWinControl : public TControl {
     void Attach(HWND window);
     void Detach();
     // Lets window go: no message of it reaches this object any more.
-    void Unhook(HWND window, bool systemClass);
+    void Unhook(HWND window);
     void DisconnectAccessible();
     // A message of window, which a handler may rebuild; WndProc's failures go on to the caller.
     LRESULT Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -149,8 +149,16 @@ class TWinControl : public TControl {
     LRESULT AnswerAccessibleObject(WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ClassWindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
+    // The procedure of a subclassed window of the platform's classes: its
+    // object's, or the class's once the window is unbound.
     static LRESULT CALLBACK SubclassWindowProc(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+                                               LPARAM lParam);
+    // The control among the children whose window this is, or null: found
+    // in the process, as the messages from the children (WM_COMMAND,
+    // WM_CTLCOLOR...) come often.
+    TWinControl* WindowedChild(HWND window) const;
+    // The default handling of a window of the platform's classes: the class's procedure.
+    static LRESULT SystemClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     UniqueHwnd FHandle;
     // The window that the message being handled came for, which a handler

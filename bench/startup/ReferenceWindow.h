@@ -13,9 +13,10 @@ inline LRESULT CALLBACK QuitWhenDestroyed(HWND window, UINT message, WPARAM wPar
 }
 
 // A class with the arrow cursor and the desktop's colour behind.
-inline bool RegisterReferenceClass(HINSTANCE instance, const wchar_t* name) {
+inline bool RegisterReferenceClass(HINSTANCE instance, const wchar_t* name,
+                                   WNDPROC procedure = QuitWhenDestroyed) {
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = QuitWhenDestroyed;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BACKGROUND);

@@ -1,17 +1,27 @@
 // Start-up time of a Windows program: from CreateProcess until its main window is
 // on screen and painted, then the window is closed. The program and its
 // references are started in turn, so that all meet the same machine load, and
-// the program's median is compared with each reference's. The target applies to
-// the first reference; any further ones are shown for comparison. The fastest
+// the program's median is compared with each reference's. A reference written
+// REFERENCE.exe@RATIO carries a target: the program's median at most RATIO
+// times the reference's; without any, the first reference carries 1.10. The
+// others are shown for comparison. The fastest
 // start of each is shown too: where other work loads the machine, the medians
 // scatter, and the fastest starts come closest to an unloaded machine.
 //
-//   startup-launcher RUNS PROGRAM.exe REFERENCE.exe [REFERENCE.exe...]
+//   startup-launcher RUNS PROGRAM.exe REFERENCE.exe[@RATIO] [REFERENCE.exe[@RATIO]...]
+//   startup-launcher --breakdown RUNS BREAKDOWN.exe [BREAKDOWN.exe...]
+//
+// With --breakdown it starts programs that stamp their steps (StartupStamps.h:
+// the program's step-by-step twin, the same window's) in turn, RUNS times, and
+// prints for each the median time of each stamp since CreateProcess and the
+// median step before it.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,7 +33,7 @@
 namespace {
 
 constexpr DWORD kTimeoutMs = 30000;
-constexpr double kTargetRatio = 1.10;
+constexpr double kDefaultTargetRatio = 1.10;
 
 double NowMs() {
     LARGE_INTEGER frequency, count;
@@ -82,26 +92,37 @@ template <class Condition> void WaitUntil(Condition condition, double deadline, 
     }
 }
 
-// Milliseconds from the start of the program until its window is painted.
-double TimeOneStart(const std::wstring& program) {
+// A started program: its process, its first thread and the process's id.
+struct Started {
+    UniqueKernelObject Process;
+    UniqueKernelObject Thread;
+    DWORD ProcessId;
+};
+
+Started Start(const std::wstring& program) {
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION created{};
-
-    double start = NowMs();
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &created)) {
         throw std::runtime_error("cannot start the program, error " +
                                  std::to_string(GetLastError()));
     }
-    UniqueKernelObject process(created.hProcess);
-    UniqueKernelObject thread(created.hThread);
+    return {UniqueKernelObject(created.hProcess), UniqueKernelObject(created.hThread),
+            created.dwProcessId};
+}
+
+// Milliseconds from the start of the program until its window is painted.
+double TimeOneStart(const std::wstring& program) {
+    double start = NowMs();
+    Started created = Start(program);
+    const UniqueKernelObject& process = created.Process;
     double deadline = start + kTimeoutMs;
 
     WaitForInputIdle(process.get(), kTimeoutMs);
     HWND window = nullptr;
-    WaitUntil([&] { return (window = VisibleMainWindow(created.dwProcessId)) != nullptr; },
+    WaitUntil([&] { return (window = VisibleMainWindow(created.ProcessId)) != nullptr; },
               deadline, "the window is shown");
     WaitUntil([&] { return IsPainted(window); }, deadline, "the window is painted");
     double elapsed = NowMs() - start;
@@ -143,16 +164,119 @@ void PrintTimes(const std::wstring& program, const std::vector<double>& times) {
     std::wprintf(L")\n");
 }
 
+// One start of the breakdown program: its stamps, in order, as milliseconds
+// since CreateProcess and what each marks.
+std::vector<std::pair<double, std::string>> BreakdownOfOneStart(const std::wstring& program,
+                                                                 const std::wstring& log) {
+    DeleteFileW(log.c_str());
+    SetEnvironmentVariableW(L"OSTRAFEL_BREAKDOWN_LOG", log.c_str());
+    SetEnvironmentVariableW(L"OSTRAFEL_STARTUP_T0", std::to_wstring(NowMs()).c_str());
+    const UniqueKernelObject process = Start(program).Process;
+    if (WaitForSingleObject(process.get(), kTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
+        throw std::runtime_error("the breakdown program did not end");
+    }
+    std::vector<std::pair<double, std::string>> stamps;
+    std::ifstream lines(log.c_str());
+    double ms = 0;
+    std::string what;
+    while (lines >> ms && lines.get() && std::getline(lines, what)) {
+        stamps.emplace_back(ms, what);
+    }
+    if (stamps.empty()) {
+        throw std::runtime_error("the breakdown program wrote no stamps");
+    }
+    return stamps;
+}
+
+// The median of each stamp over the starts, in the order of the first start;
+// a stamp that repeats within a start (a message dispatched twice) is told
+// apart by its count.
+class Breakdown {
+  public:
+    void Add(const std::vector<std::pair<double, std::string>>& stamps) {
+        std::map<std::string, int> seen;
+        double previous = 0;
+        for (const auto& [ms, what] : stamps) {
+            const int count = ++seen[what];
+            const std::string key = count == 1 ? what : what + " (" + std::to_string(count) + ")";
+            if (!FAt.count(key)) {
+                FOrder.push_back(key);
+            }
+            FAt[key].push_back(ms);
+            FStep[key].push_back(ms - previous);
+            previous = ms;
+        }
+        ++FStarts;
+    }
+
+    void Print(const std::wstring& program) {
+        std::wprintf(L"%ls, %d starts: median ms since CreateProcess, median ms since the stamp"
+                     L" before\n", FileName(program).c_str(), FStarts);
+        for (const std::string& key : FOrder) {
+            std::wprintf(L"%9.2f %8.2f  %hs%ls\n", Median(FAt[key]), Median(FStep[key]),
+                         key.c_str(),
+                         static_cast<int>(FAt[key].size()) < FStarts ? L"  [not in every start]" : L"");
+        }
+    }
+
+  private:
+    int FStarts = 0;
+    std::vector<std::string> FOrder;
+    std::map<std::string, std::vector<double>> FAt, FStep;
+};
+
+// Starts each breakdown program in turn, RUNS times, and prints each one's stamps.
+int PrintBreakdowns(int runs, const std::vector<std::wstring>& programs) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring log = std::wstring(folder) + L"ostrafel-startup-breakdown.txt";
+    std::vector<Breakdown> breakdowns(programs.size());
+    for (const std::wstring& program : programs) {
+        BreakdownOfOneStart(program, log); // unmeasured, as the timed starts' first
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (size_t i = 0; i < programs.size(); ++i) {
+            breakdowns[i].Add(BreakdownOfOneStart(programs[i], log));
+        }
+    }
+    for (size_t i = 0; i < programs.size(); ++i) {
+        breakdowns[i].Print(programs[i]);
+    }
+    DeleteFileW(log.c_str());
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc >= 4 && std::wstring(argv[1]) == L"--breakdown" && _wtoi(argv[2]) > 0) {
+        try {
+            return PrintBreakdowns(_wtoi(argv[2]), std::vector<std::wstring>(argv + 3, argv + argc));
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "startup-launcher: %s\n", failure.what());
+            return 1;
+        }
+    }
     int runs = argc >= 4 ? _wtoi(argv[1]) : 0;
     if (runs < 1) {
         std::fwprintf(
-            stderr, L"usage: startup-launcher RUNS PROGRAM.exe REFERENCE.exe [REFERENCE.exe...]\n");
+            stderr, L"usage: startup-launcher RUNS PROGRAM.exe REFERENCE.exe[@RATIO] [REFERENCE.exe[@RATIO]...]\n"
+                    L"       startup-launcher --breakdown RUNS BREAKDOWN.exe [BREAKDOWN.exe...]\n");
         return 2;
     }
-    const std::vector<std::wstring> programs(argv + 2, argv + argc);
+    std::vector<std::wstring> programs(argv + 2, argv + argc);
+    // The target ratio of each reference; 0 for none.
+    std::vector<double> targets(programs.size());
+    for (size_t i = 1; i < programs.size(); ++i) {
+        if (size_t at = programs[i].rfind(L'@'); at != std::wstring::npos) {
+            targets[i] = _wtof(programs[i].c_str() + at + 1);
+            programs[i].resize(at);
+        }
+    }
+    if (std::all_of(targets.begin(), targets.end(), [](double target) { return target == 0; })) {
+        targets[1] = kDefaultTargetRatio;
+    }
     std::vector<std::vector<double>> times(programs.size());
     try {
         // One unmeasured start each: the first start also loads the system's DLLs from disk.
@@ -176,9 +300,9 @@ int wmain(int argc, wchar_t** argv) {
         double ratio = program / Median(times[i]);
         std::wprintf(L"start-up ratio %ls / %ls: %.2f", FileName(programs[0]).c_str(),
                      FileName(programs[i]).c_str(), ratio);
-        if (i == 1) {
-            std::wprintf(L" (target <= %.2f: %ls)", kTargetRatio,
-                         ratio <= kTargetRatio ? L"met" : L"NOT met");
+        if (targets[i] > 0) {
+            std::wprintf(L" (target <= %.2f: %ls)", targets[i],
+                         ratio <= targets[i] ? L"met" : L"NOT met");
         }
         std::wprintf(L"; fastest starts %.2f\n", Fastest(times[0]) / Fastest(times[i]));
     }

@@ -6,10 +6,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "Application.h"
 #include "Exceptions.h"
+#include "Logo.h"
 #include "MessageSpy.h"
 #include "UiTesting.h"
 #include "Unit1.h"
@@ -279,6 +281,23 @@ TEST_F(MainWindow, LabelsFitTheirCaptionsInThePersianFont) {
     EXPECT_TRUE(AreaHasColor(Form1->Handle(), {textLeft, 33, textLeft + text.cx, 25 + text.cy},
                              GetSysColor(COLOR_MENU)));
     EXPECT_FALSE(AreaHasColor(Form1->Handle(), {0, 35, textLeft - 2, 85}, GetSysColor(COLOR_MENU)));
+}
+
+// The logo built into the program at the size Image1 first shows it is the
+// one the window would compute: a change of the box or of the picture that
+// the build step does not follow fails here.
+TEST_F(MainWindow, LogoPreparedAtTheSizeItIsFirstShown) {
+    const TBitmapPixels logo = DecodePng(LogoPng()).Picture;
+    const RECT fitted = FitProportional(logo.Width, logo.Height, Form1->Image1->Width(),
+                                        Form1->Image1->Height());
+    const TPreparedPicture prepared = LogoAtFirstSize();
+    ASSERT_EQ(prepared.Width, fitted.right - fitted.left);
+    ASSERT_EQ(prepared.Height, fitted.bottom - fitted.top);
+    EXPECT_EQ(prepared.SourceWidth, logo.Width);
+    EXPECT_EQ(prepared.SourceHeight, logo.Height);
+    const TBitmapPixels scaled = ScalePicture(logo, prepared.Width, prepared.Height);
+    EXPECT_TRUE(std::equal(prepared.Pixels.begin(), prepared.Pixels.end(), scaled.Pixels.begin(),
+                           scaled.Pixels.end()));
 }
 
 TEST_F(MainWindow, PictureUnderTheNewsBoxAndPastTheBottom) {

@@ -635,6 +635,26 @@ TEST(Image, DecodesTheLogoAndDrawsIt) {
               static_cast<std::ptrdiff_t>(pixels.size()));
 }
 
+TEST(Image, PaintsThePreparedPictureAtItsSizeAndDecodesAtAnother) {
+    TestForm host(300, 300, RGB(0, 0, 0));
+    auto* image = host.Add<TImage>(20, 20, 4, 4);
+    // Not the logo's pixels: what shows at 4 x 4 can only come from here.
+    const std::vector<std::uint32_t> red(16, 0xFFFF0000u);
+    image->LoadFromPng(LogoPng(), TPreparedPicture{4, 4, red, 256, 256});
+    EXPECT_EQ(image->PictureWidth(), 256);
+    EXPECT_EQ(image->PictureHeight(), 256);
+    host.Show();
+    const std::vector<COLORREF> prepared = CapturePixels(host.Handle(), image->BoundsRect());
+    EXPECT_EQ(std::count(prepared.begin(), prepared.end(), RGB(255, 0, 0)), 16);
+
+    image->SetBounds(20, 20, 40, 40);
+    host.Show();
+    const std::vector<COLORREF> decoded = CapturePixels(host.Handle(), image->BoundsRect());
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), RGB(255, 0, 0)), 0);
+    EXPECT_NE(std::count(decoded.begin(), decoded.end(), RGB(0, 0, 0)),
+              static_cast<std::ptrdiff_t>(decoded.size()));
+}
+
 TEST(Image, RefusesDataThatIsNoPicture) {
     TestForm host;
     auto* image = host.Add<TImage>(0, 0, 50, 50);
