@@ -5,7 +5,7 @@
 
 namespace {
 constexpr wchar_t kClassName[] = L"OstrafelMessageWindow";
-using TProcedure = TWindowProcedure<TMessageWindow>;
+constexpr TWindowProcedure<TMessageWindow> kProcedure(L"Ostrafel.MessageWindow");
 }
 
 TMessageWindow::TMessageWindow(Kind kind, const std::wstring& title, Handler handler)
@@ -27,17 +27,17 @@ TMessageWindow::~TMessageWindow() {
     // The handler may belong to an object that is going away; the dying
     // window gets default handling only.
     if (HWND window = FHandle.get())
-        TProcedure::Unbind(window);
+        kProcedure.Unbind(window);
 }
 
 void TMessageWindow::Attach(HWND window) {
     FHandle.reset(window);
-    TProcedure::Bind(window, this);
+    kProcedure.Bind(window, this);
 }
 
 void TMessageWindow::Detach() {
     if (HWND window = FHandle.release())
-        TProcedure::Unbind(window);
+        kProcedure.Unbind(window);
 }
 
 LRESULT TMessageWindow::Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -50,5 +50,5 @@ LRESULT TMessageWindow::Receive(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK TMessageWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
-    return TProcedure::ClassMessage(window, message, wParam, lParam);
+    return kProcedure.ClassMessage(window, message, wParam, lParam);
 }

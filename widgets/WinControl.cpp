@@ -14,7 +14,7 @@
 
 namespace {
 
-using TProcedure = TWindowProcedure<TWinControl>;
+constexpr TWindowProcedure<TWinControl> kProcedure(L"Ostrafel.Control");
 
 bool Intersect(const RECT& a, const RECT& b) {
     RECT common;
@@ -46,7 +46,7 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-    return TProcedure::Find(window, {ClassWindowProc, SubclassWindowProc});
+    return kProcedure.Find(window);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
@@ -181,7 +181,7 @@ void TWinControl::RecreateWnd() {
 
 void TWinControl::Attach(HWND window) {
     FHandle.reset(window);
-    TProcedure::Bind(window, this);
+    kProcedure.Bind(window, this);
 }
 
 void TWinControl::Detach() {
@@ -200,7 +200,7 @@ void TWinControl::DisconnectAccessible() {
 void TWinControl::Unhook(HWND window) {
     // A subclassed window keeps its procedure, which hands the messages of an
     // unbound window to its class.
-    TProcedure::Unbind(window);
+    kProcedure.Unbind(window);
 }
 
 void TWinControl::DestroyHandle() {
@@ -212,13 +212,13 @@ void TWinControl::DestroyHandle() {
 
 LRESULT CALLBACK TWinControl::ClassWindowProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    return TProcedure::ClassMessage(window, message, wParam, lParam);
+    return kProcedure.ClassMessage(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TWinControl::SubclassWindowProc(HWND window, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
-    if (TWinControl* self = TProcedure::Bound(window))
-        return TProcedure::Dispatch(*self, window, message, wParam, lParam);
+    if (TWinControl* self = kProcedure.Bound(window))
+        return kProcedure.Dispatch(*self, window, message, wParam, lParam);
     return SystemClassProc(window, message, wParam, lParam);
 }
 

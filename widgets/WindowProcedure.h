@@ -1,13 +1,14 @@
 // The window procedure of every window of the widget layer, in one place.
 //
-// A window leads to the object that made it through the window's user data
-// (GWLP_USERDATA), set as the window is made and cleared before it is gone:
-// read in the process, where a window property would be a round trip to the
-// window server under Wine at each message. (The
-// platform's edit and button controls leave their user data to the program.)
-// A window of any kind is known as one of this kind by its procedure. Each
-// message of a bound window goes to its object's WndProc; a failure that
-// escapes it goes to the failure sink, and the message's answer is 0.
+// A window leads to the object that made it through a window property, named
+// for the kind of object, set as the window is made and removed before it is
+// gone; the window's user data (GWLP_USERDATA) hold the same object, for the
+// messages of a window known to be of this kind: read in the process, without
+// the round trip that a property costs under Wine, where each message would
+// otherwise wait for the window server. (The platform's edit and button
+// controls leave their user data to the program.) Each message of a bound
+// window goes to its object's WndProc; a failure
+// that escapes it goes to the failure sink, and the message's answer is 0.
 // After the window's last message, WM_NCDESTROY, the object lets it go.
 //
 // A handler may destroy the object, or rebuild its window: nothing of a dead
@@ -26,39 +27,35 @@
 #include <windows.h>
 
 #include <exception>
-#include <initializer_list>
 #include <memory>
 
 #include "FailureSink.h"
 
 template <class T> class TWindowProcedure {
   public:
-    static void Bind(HWND window, T* object) {
+    explicit constexpr TWindowProcedure(const wchar_t* property) : FProperty(property) {}
+
+    void Bind(HWND window, T* object) const {
+        SetPropW(window, FProperty, object);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
     }
-    static void Unbind(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, 0); }
+    void Unbind(HWND window) const {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        RemovePropW(window, FProperty);
+    }
+    // The object of window, or null for a null window or one of another kind.
+    T* Find(HWND window) const {
+        return window ? static_cast<T*>(GetPropW(window, FProperty)) : nullptr;
+    }
     // The object of a window of this kind (of the class, or subclassed, of
     // this procedure), or null once it is unbound.
     static T* Bound(HWND window) {
         return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
-    // The object of any window: null for a null window, a window of another
-    // process, or one whose procedure is none of procedures, this kind's.
-    static T* Find(HWND window, std::initializer_list<WNDPROC> procedures) {
-        DWORD process = 0;
-        if (!window || !GetWindowThreadProcessId(window, &process) ||
-            process != GetCurrentProcessId())
-            return nullptr;
-        const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-        for (const WNDPROC own : procedures)
-            if (procedure == own)
-                return Bound(window);
-        return nullptr;
-    }
 
     // A message of a window of the program's own class, which is made with its
     // object as the creation parameter; a window without one gets default handling.
-    static LRESULT ClassMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT ClassMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
         if (message == WM_NCCREATE)
             static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)
                 ->Attach(window);
@@ -80,4 +77,7 @@ template <class T> class TWindowProcedure {
             object.Detach();
         return result;
     }
+
+  private:
+    const wchar_t* FProperty;
 };
