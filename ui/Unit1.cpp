@@ -88,13 +88,15 @@ TCheckBox* MakeCheckBox(TForm& form, const TLabel& caption, int tabOrder) {
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner, TNewsServer newsServer)
-    : TForm(AOwner),
+    : TForm(AOwner, TWindowLater{}),
       NetHTTPClient1(ostrafel::MakeWinHttpClient(newsServer.Limits, std::move(newsServer.HttpLibrary))),
       FNewsOrigin(std::move(newsServer.Origin)) {
     SetCaption(kWindowTitle);
     SetColor(kBackground);
     SetFont(*this, L"Segoe UI", 18, kWindowText);
     SetClientSize(600, 1125);
+    // The window, made once with all of the above; then its controls.
+    CreateHandle();
     OnShow = Bind(this, &TForm1::FormCreate);
     OnShortCut = Bind(this, &TForm1::FormShortCut);
 

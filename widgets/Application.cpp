@@ -22,7 +22,8 @@ std::wstring ExecutablePath() {
 }
 
 int ScreenPixelsPerInch() {
-    WindowDC screen(nullptr);
+    // A memory DC like the screen's, had without asking the window server.
+    const UniqueMemoryDC screen(CreateCompatibleDC(nullptr));
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
@@ -55,21 +56,15 @@ int StartupShowCommand() {
 TApplication::TApplication()
     : TComponent(nullptr),
       FTitle(ApplicationTitleFromPath(ExecutablePath())),
-      FIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 0, 0,
-                                          LR_DEFAULTSIZE | LR_SHARED))),
       FPixelsPerInch(ScreenPixelsPerInch()),
       FTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+    // Message-only: no window of the window system's to make, and no icon to
+    // hand it, before the main form. The system's broadcasts come through the
+    // main form (FormHeardBroadcast).
     FWindow = std::make_unique<TMessageWindow>(
-        TMessageWindow::Kind::HiddenTopLevel, FTitle,
-        [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        FTitle, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return HandleApplicationMessage(message, wParam, lParam, result);
         });
-    if (FIcon)
-        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
-    // The first ShowWindow of a process may take the start-up show command in
-    // place of its own; spend that on the hidden window, so the main form gets
-    // exactly the command that Run chooses.
-    ShowWindow(Handle(), SW_HIDE);
     Application = this;
     FPreviousHost = TForm::SetHost(this);
     FPreviousSink = SetFailureSink(
@@ -85,11 +80,29 @@ TApplication::~TApplication() {
         Application = nullptr;
 }
 
+HICON TApplication::Icon() const {
+    // Loaded when first asked for: nothing of the window shows it.
+    if (!FIconLoaded) {
+        FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        FIconLoaded = true;
+    }
+    return FIcon;
+}
+
 HWND TApplication::FormOwner() const { return MainFormOnTaskbar ? nullptr : Handle(); }
 
 void TApplication::FormClosed(TForm& form) {
     if (&form == FMainForm)
         Terminate();
+}
+
+void TApplication::FormHeardBroadcast(TForm& form, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Each top-level window hears a broadcast: the main form's copy is the one.
+    if (&form != FMainForm)
+        return;
+    LRESULT ignored = 0;
+    HandleApplicationMessage(message, wParam, lParam, ignored);
 }
 
 void TApplication::Initialize() {
@@ -186,8 +199,9 @@ void TApplication::HandleException(const std::exception_ptr& failure) {
     if (TForm* form = ReportingForm())
         form->ShowModalBox(show);
     else
-        // No form to sit over: nothing of the program's takes input.
-        show(Handle());
+        // No form to sit over: nothing of the program's takes input, and the
+        // box stands by itself.
+        show(nullptr);
 }
 
 int MainFormShowCommand(int startupShowCommand) {

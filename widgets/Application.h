@@ -1,6 +1,6 @@
-// The application object: the hidden application window, the message loop,
-// the main form and the failure report, which it installs as the failure sink
-// for its lifetime.
+// The application object: the hidden application window (message-only), the
+// message loop, the main form and the failure report, which it installs as the
+// failure sink for its lifetime.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +18,9 @@
 
 class TApplication : public TComponent, public TFormHost {
   public:
-    // Makes the hidden application window and reads the title, the icon
-    // "MAINICON" (absent in test programs) and the screen's pixels per inch.
+    // Makes the hidden application window, a message-only window that owns the
+    // clipboard when the program writes to it, and reads the title and the
+    // screen's pixels per inch.
     // The object becomes Application, the forms' host and the failure sink
     // for its lifetime.
     TApplication();
@@ -34,7 +35,8 @@ class TApplication : public TComponent, public TFormHost {
     bool MainFormOnTaskbar = false;
     // Runs when the user's regional settings may have changed (the "intl"
     // section, or a new taskbar after Explorer restarted), after the thread's
-    // locale has been set to the user's again.
+    // locale has been set to the user's again: broadcasts that the main form
+    // hears, or the same messages sent to the application's window.
     TNotifyEvent OnRegionalSettingsChange;
 
     // Makes a form owned by the application; the first one is the main form.
@@ -63,7 +65,9 @@ class TApplication : public TComponent, public TFormHost {
 
     HWND Handle() const { return FWindow->Handle(); }
     const std::wstring& Title() const { return FTitle; }
-    HICON Icon() const { return FIcon; }
+    // The icon "MAINICON" (null where the program carries none), loaded once,
+    // when first asked for.
+    HICON Icon() const;
     TForm* MainForm() const { return FMainForm; }
     // Logical pixels per inch of the screen when the program started.
     int PixelsPerInch() const { return FPixelsPerInch; }
@@ -76,6 +80,7 @@ class TApplication : public TComponent, public TFormHost {
     // Owner of the forms unless MainFormOnTaskbar; closing the main form ends the loop.
     HWND FormOwner() const override;
     void FormClosed(TForm& form) override;
+    void FormHeardBroadcast(TForm& form, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
     bool HandleApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -85,7 +90,8 @@ class TApplication : public TComponent, public TFormHost {
     TForm* ReportingForm() const;
 
     std::wstring FTitle;
-    HICON FIcon = nullptr;  // shared resource icon, not owned
+    mutable HICON FIcon = nullptr;  // shared resource icon, not owned
+    mutable bool FIconLoaded = false;
     int FPixelsPerInch = 96;
     UINT FTaskbarCreated = 0;
     std::unique_ptr<TMessageWindow> FWindow;

@@ -74,10 +74,11 @@ HFONT TFont::Handle() const {
 
 int TFont::TextHeight() const {
     if (FTextHeight == 0) {
-        WindowDC screen(nullptr);
-        ScopedSelect select(screen.get(), Handle());
+        // A memory DC like the screen's, had without asking the window server.
+        const UniqueMemoryDC measuring(CreateCompatibleDC(nullptr));
+        ScopedSelect select(measuring.get(), Handle());
         TEXTMETRICW metrics{};
-        GetTextMetricsW(screen.get(), &metrics);
+        GetTextMetricsW(measuring.get(), &metrics);
         FTextHeight = metrics.tmHeight;
     }
     return FTextHeight;

@@ -10,6 +10,9 @@ namespace {
 
 TFormHost* Host = nullptr;  // the application, not owned
 
+// RegisterWindowMessage gives the messages from here to 0xFFFF.
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+
 void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& stops) {
     for (TControl* control : parent.Controls())
         if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
@@ -29,10 +32,9 @@ UINT PostedActionMessage() {
 
 TFormHost* TForm::SetHost(TFormHost* host) { return std::exchange(Host, host); }
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
-    SetColor(clBtnFace);
-    CreateHandle();
-}
+TForm::TForm(TComponent* AOwner) : TForm(AOwner, TWindowLater{}) { CreateHandle(); }
+
+TForm::TForm(TComponent* AOwner, TWindowLater) : TWinControl(AOwner) { SetColor(clBtnFace); }
 
 TForm::~TForm() {
     // The window goes first, so that no message reaches the form or its
@@ -73,6 +75,16 @@ int TForm::ClientHeight() const {
 
 void TForm::SetClientSize(int width, int height) {
     FRequestedClientSize = SIZE{width, height};
+    if (!HandleAllocated()) {
+        // The window to be made gets the frame that the platform computes for
+        // its styles; HandleCreated measures it.
+        TCreateParams params;
+        CreateParams(params);
+        RECT bounds{0, 0, width, height};
+        AdjustWindowRectEx(&bounds, params.Style, FALSE, params.ExStyle);
+        SetBounds(Left(), Top(), bounds.right - bounds.left, bounds.bottom - bounds.top);
+        return;
+    }
     // The frame's size depends on the monitor's density; measure it rather
     // than compute it.
     RECT window{};
@@ -119,6 +131,14 @@ void TForm::AskToRunPosted() {
 
 void TForm::HandleCreated() {
     TWinControl::HandleCreated();
+    // A client size asked for before the window was made: where the frame is
+    // not as computed (another density on the form's monitor), it is put right.
+    if (FRequestedClientSize) {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        if (client.right != FRequestedClientSize->cx || client.bottom != FRequestedClientSize->cy)
+            SetClientSize(FRequestedClientSize->cx, FRequestedClientSize->cy);
+    }
     // What waited for a window, or was posted to the window this one replaces.
     if (!FPosted.empty())
         AskToRunPosted();
@@ -147,6 +167,15 @@ void TForm::RunPosted() {
         if (alive.expired())
             return;
     }
+}
+
+bool TForm::PassBroadcast(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!Host)
+        return true;
+    // What the host does with it may close the program, and the form with it.
+    const std::weak_ptr<const void> alive = Alive();
+    Host->FormHeardBroadcast(*this, message, wParam, lParam);
+    return !alive.expired();
 }
 
 bool TForm::TakesInput() const {
@@ -251,7 +280,13 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         // The window keeps its pixel sizes on every monitor.
         return 0;
+    case WM_SETTINGCHANGE:
+        if (!PassBroadcast(message, wParam, lParam))
+            return 0;
+        break;
     default:
+        if (message >= kFirstRegisteredMessage && !PassBroadcast(message, wParam, lParam))
+            return 0;
         break;
     }
     return TWinControl::WndProc(message, wParam, lParam);

@@ -26,6 +26,10 @@ class TFormHost {
     virtual HWND FormOwner() const = 0;
     // The user or the program closed form.
     virtual void FormClosed(TForm& form) = 0;
+    // form, a top-level window, heard a message that the system broadcasts to
+    // such windows: WM_SETTINGCHANGE, or a registered message (the system's
+    // "TaskbarCreated" among them).
+    virtual void FormHeardBroadcast(TForm& form, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The platform's accessibility functions for the forms' controls, asked
     // when an assistive program first asks a control for its object; null
     // leaves the controls to the platform. They outlive the forms.
@@ -96,6 +100,12 @@ class TForm : public TWinControl {
     bool ShowModalBox(const std::function<void(HWND owner)>& show);
 
   protected:
+    // For a form that first sets what its window is made with (caption,
+    // colour, font, client size) and then makes it itself with CreateHandle:
+    // the window is made once, as it is meant to be, and not changed after.
+    struct TWindowLater {};
+    TForm(TComponent* AOwner, TWindowLater);
+
     void CreateParams(TCreateParams& params) override;
     void HandleCreated() override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -120,6 +130,9 @@ class TForm : public TWinControl {
     };
 
     void FocusActiveControl();
+    // Hands a broadcast the form heard to the host; false when the form died
+    // of what the host did with it.
+    bool PassBroadcast(UINT message, WPARAM wParam, LPARAM lParam);
     // Posts the message that runs the waiting actions, when there is a window.
     void AskToRunPosted();
     void RunPosted();

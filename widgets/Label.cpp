@@ -33,11 +33,13 @@ UINT TLabel::TextFormat() const {
 
 SIZE TLabel::TextSize() const {
     if (!FTextSize) {
-        WindowDC screen(nullptr);
-        ScopedSelect select(screen.get(), Font().Handle());
+        // Measured as the screen draws it, in a memory DC like the screen's,
+        // which unlike the screen's own is had without asking the window server.
+        const UniqueMemoryDC measuring(CreateCompatibleDC(nullptr));
+        ScopedSelect select(measuring.get(), Font().Handle());
         const std::wstring caption = Caption();
         RECT rect{};
-        ::DrawTextW(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &rect,
+        ::DrawTextW(measuring.get(), caption.c_str(), static_cast<int>(caption.size()), &rect,
                     TextFormat() | DT_CALCRECT);
         FTextSize = SIZE{rect.right - rect.left, rect.bottom - rect.top};
     }

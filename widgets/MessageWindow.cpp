@@ -8,18 +8,22 @@ constexpr wchar_t kClassName[] = L"OstrafelMessageWindow";
 constexpr TWindowProcedure<TMessageWindow> kProcedure(L"Ostrafel.MessageWindow");
 }
 
-TMessageWindow::TMessageWindow(Kind kind, const std::wstring& title, Handler handler)
+TMessageWindow::TMessageWindow(const std::wstring& title, Handler handler)
     : FHandler(std::move(handler)) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);  // fails harmlessly once the class exists
-    HWND parent = kind == Kind::MessageOnly ? HWND_MESSAGE : nullptr;
-    if (!CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP, 0, 0, 0, 0, parent, nullptr,
-                         instance, this))
+    // Registered once: asking again would be a round trip to the window server.
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof registered;
+    if (!GetClassInfoExW(instance, kClassName, &registered)) {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = kClassName;
+        RegisterClassExW(&windowClass);
+    }
+    if (!CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
+                         nullptr, instance, this))
         RaiseLastOSError(L"Cannot create window");
 }
 

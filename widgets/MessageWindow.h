@@ -1,5 +1,6 @@
-// A window of the program's own that only receives messages: the application's
-// hidden window and the timers' windows.
+// A message-only window of the program's own: the application's hidden window
+// and the timers' windows. It gets the messages posted and sent to it, never
+// the system's broadcasts, and is never shown.
 #pragma once
 
 #include <functional>
@@ -15,12 +16,7 @@ class TMessageWindow {
     // Answers true with result set for a message it handled.
     using Handler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
 
-    enum class Kind {
-        MessageOnly,    // gets posted and sent messages only
-        HiddenTopLevel  // a hidden top-level window: also gets broadcasts
-    };
-
-    TMessageWindow(Kind kind, const std::wstring& title, Handler handler);
+    TMessageWindow(const std::wstring& title, Handler handler);
     ~TMessageWindow();
     TMessageWindow(const TMessageWindow&) = delete;
     TMessageWindow& operator=(const TMessageWindow&) = delete;

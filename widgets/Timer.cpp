@@ -7,7 +7,7 @@ constexpr UINT_PTR kTimerId = 1;
 TTimer::TTimer(TComponent* AOwner)
     : TComponent(AOwner),
       FWindow(std::make_unique<TMessageWindow>(
-          TMessageWindow::Kind::MessageOnly, L"",
+          L"",
           [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
               if (message != WM_TIMER || wParam != kTimerId)
                   return false;

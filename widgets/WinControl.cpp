@@ -46,7 +46,13 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-    return kProcedure.Find(window);
+    if (!window)
+        return nullptr;
+    if (TWinControl* control = kProcedure.Find(window))
+        return control;
+    // A platform control carries no property: the control of its parent knows it.
+    TWinControl* parent = kProcedure.Find(GetAncestor(window, GA_PARENT));
+    return parent ? parent->WindowedChild(window) : nullptr;
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
@@ -82,13 +88,20 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::Invalidate() {
-    if (HandleAllocated())
+    if (HandleAllocated() && TopWindowShown())
         InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TWinControl::InvalidateArea(const RECT& area) {
-    if (HandleAllocated())
+    if (HandleAllocated() && TopWindowShown())
         InvalidateRect(Handle(), &area, TRUE);
+}
+
+bool TWinControl::TopWindowShown() {
+    // The style is read in the process; asking whether the window is visible
+    // would ask the window server about its parents.
+    TWinControl* top = TopParent();
+    return top->HandleAllocated() && (GetWindowLongW(top->Handle(), GWL_STYLE) & WS_VISIBLE);
 }
 
 TWinControl* TWinControl::TopParent() {
@@ -181,7 +194,11 @@ void TWinControl::RecreateWnd() {
 
 void TWinControl::Attach(HWND window) {
     FHandle.reset(window);
-    kProcedure.Bind(window, this);
+    // A platform control is known through its parent (FromHandle).
+    if (FSystemClass)
+        kProcedure.BindWithoutProperty(window, this);
+    else
+        kProcedure.Bind(window, this);
 }
 
 void TWinControl::Detach() {

@@ -138,6 +138,10 @@ class TWinControl : public TControl {
     void RemoveControl(TControl* control);
     // The control at the top of the parent chain: itself while unparented.
     TWinControl* TopParent();
+    // Whether the window at the top of the chain has been shown (minimised
+    // counts as shown); until then nothing in it needs to be drawn again,
+    // since showing it draws it all.
+    bool TopWindowShown();
     void Attach(HWND window);
     void Detach();
     // Lets window go: no message of it reaches this object any more.

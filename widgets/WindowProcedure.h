@@ -2,7 +2,9 @@
 //
 // A window leads to the object that made it through a window property, named
 // for the kind of object, set as the window is made and removed before it is
-// gone; the window's user data (GWLP_USERDATA) hold the same object, for the
+// gone (a platform control that the object subclassed may go without one, and
+// be found through its parent instead: each property set asks the window
+// server once); the window's user data (GWLP_USERDATA) hold the same object, for the
 // messages of a window known to be of this kind: read in the process, without
 // the round trip that a property costs under Wine, where each message would
 // otherwise wait for the window server. (The platform's edit and button
@@ -37,6 +39,10 @@ template <class T> class TWindowProcedure {
 
     void Bind(HWND window, T* object) const {
         SetPropW(window, FProperty, object);
+        BindWithoutProperty(window, object);
+    }
+    // Find will not know the window.
+    void BindWithoutProperty(HWND window, T* object) const {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
     }
     void Unbind(HWND window) const {

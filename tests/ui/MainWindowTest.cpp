@@ -414,4 +414,48 @@ TEST(MainWindowDesign, EachWindowIsMadeOnce) {
     EXPECT_EQ(destroyed, 0);
 }
 
+// The main window is made with its title and size: neither is set again while
+// it is built.
+TEST(MainWindowDesign, MadeWithItsTitleAndSize) {
+    std::vector<std::string> changes;
+    TComponent owner(nullptr);
+    {
+        MessageSpy spy([&](HWND window, UINT message, WPARAM, LPARAM lParam) {
+            if (ClassName(window) != L"OstrafelForm")
+                return;
+            if (message == WM_SETTEXT)
+                changes.push_back("title set");
+            if (message == WM_WINDOWPOSCHANGING &&
+                !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE))
+                changes.push_back("resized");
+        });
+        auto* form = MakeOwned<TForm1>(&owner);
+        EXPECT_EQ(WindowText(form->Handle()), kWindowTitle);
+    }
+    EXPECT_EQ(changes, std::vector<std::string>{});
+}
+
+// The application's own window is message-only, which no broadcast reaches:
+// the user's change of regional settings, or a new taskbar, reaches it through
+// the main window, once, however many other windows of the program hear it too.
+TEST_F(MainWindow, SystemBroadcastsReachTheApplicationOnceThroughTheMainWindow) {
+    int reports = 0;
+    Application->OnRegionalSettingsChange = [&reports](TObject*) { ++reports; };
+    TComponent owner(nullptr);
+    MakeOwned<TForm>(&owner);  // another top-level window of the program's
+
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                                  reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                                  &answer),
+              0);
+    EXPECT_EQ(reports, 1);
+
+    reports = 0;
+    EXPECT_TRUE(PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0));
+    PumpMessages();
+    EXPECT_EQ(reports, 1);
+    Application->OnRegionalSettingsChange = nullptr;
+}
+
 }  // namespace

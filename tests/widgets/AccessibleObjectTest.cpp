@@ -292,6 +292,7 @@ class AccessibilityHost : public TFormHost {
 
     HWND FormOwner() const override { return nullptr; }
     void FormClosed(TForm&) override {}
+    void FormHeardBroadcast(TForm&, UINT, WPARAM, LPARAM) override {}
     const TAccessibilityLibrary* Accessibility() override {
         ++FQuestions;
         return FLibrary && FLibrary->Loaded() ? FLibrary.get() : nullptr;

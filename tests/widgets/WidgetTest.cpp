@@ -719,7 +719,9 @@ TEST(ApplicationObject, KnowsItsWindowTitleAndDensity) {
     ASSERT_NE(Application, nullptr);
     EXPECT_TRUE(IsWindow(Application->Handle()));
     EXPECT_FALSE(IsWindowVisible(Application->Handle()));
-    EXPECT_EQ(GetParent(Application->Handle()), nullptr);  // top-level: gets broadcasts
+    // Message-only: among the message-only windows, by its title.
+    EXPECT_EQ(FindWindowExW(HWND_MESSAGE, nullptr, nullptr, Application->Title().c_str()),
+              Application->Handle());
     EXPECT_EQ(Application->Title(), L"ui_widget_tests");
     EXPECT_EQ(Application->Icon(), nullptr);  // the test program carries no icon
     WindowDC screen(nullptr);
