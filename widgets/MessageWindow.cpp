@@ -11,17 +11,12 @@ constexpr TWindowProcedure<TMessageWindow> kProcedure(L"Ostrafel.MessageWindow")
 TMessageWindow::TMessageWindow(const std::wstring& title, Handler handler)
     : FHandler(std::move(handler)) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    // Registered once: asking again would be a round trip to the window server.
-    WNDCLASSEXW registered{};
-    registered.cbSize = sizeof registered;
-    if (!GetClassInfoExW(instance, kClassName, &registered)) {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = kClassName;
-        RegisterClassExW(&windowClass);
-    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassOnce(windowClass);
     if (!CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
                          nullptr, instance, this))
         RaiseLastOSError(L"Cannot create window");

@@ -129,7 +129,7 @@ void TWinControl::CreateHandle() {
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = params.ClassName.c_str();
-        RegisterClassExW(&windowClass);  // fails harmlessly once the class exists
+        RegisterClassOnce(windowClass);
     }
     FSystemClass = params.SystemClass;
     const RECT& r = params.Bounds;

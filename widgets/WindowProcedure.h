@@ -33,6 +33,15 @@
 
 #include "FailureSink.h"
 
+// Registers a window class of the program's own the first time; asking again
+// would be a round trip to the window server for nothing.
+inline void RegisterClassOnce(const WNDCLASSEXW& windowClass) {
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof registered;
+    if (!GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &registered))
+        RegisterClassExW(&windowClass);
+}
+
 template <class T> class TWindowProcedure {
   public:
     explicit constexpr TWindowProcedure(const wchar_t* property) : FProperty(property) {}
